@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian packages Halvane needs to build and test, when any is missing.
+# Usage: scripts/install-deps.sh [extra packages...]
+set -eu
+
+PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools \
+libsystemd-dev libpulse-dev libcanberra-dev libgtest-dev libgmock-dev \
+dbus python3 python3-dbusmock xvfb xauth xdotool imagemagick \
+clang libclang-rt-14-dev fonts-dejavu-core pulseaudio-utils $*"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+else
+    echo "These packages are missing and neither root nor sudo is available:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -o DPkg::Lock::Timeout=300
+# shellcheck disable=SC2086
+$SUDO apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 $missing

@@ -1,0 +1,3 @@
+#include "app/texts.h"
+
+uint16_t LanguageId = 0;

@@ -1,0 +1,114 @@
+// The operating-system services Halvane needs, one declaration per service.
+// Each backend (linux/, windows/) implements them with the same file names.
+// No Qt and no system header here, so the header fits every backend.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------- language
+// The system default language id; its low 10 bits are the primary language
+// (0x10 is Italian). Linux: the locale of messages (LC_ALL, LC_MESSAGES, LANG).
+uint16_t GetSystemDefaultLangID();
+
+// ---------------------------------------------------------- command line
+// The program's arguments as UTF-16, the program's own path first.
+// Linux: argv decoded as UTF-8 whatever the locale (invalid bytes become U+FFFD).
+std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+
+// ------------------------------------------------------------- last error
+// A per-thread last error, as the system keeps one: a code and, where the
+// failing call brought its own message (a D-Bus error), that message.
+struct SystemError {
+    uint32_t code = 0;
+    std::string text;  // UTF-8; empty: look the code up with SystemErrorText
+};
+void SetLastError(uint32_t code);
+void SetLastError(uint32_t code, std::string text);
+SystemError GetLastError();
+// The system's text for a status code (FormatMessage on Windows). Linux:
+// the Windows status codes the backends return (ERROR_*) have their own
+// texts; any other code is an errno value and gets strerror's text.
+std::string SystemErrorText(uint32_t code);
+// The text to show for the thread's last error: its own message, else
+// SystemErrorText of its code.
+std::string LastErrorText();
+
+// Status codes shared by the backends (Windows values).
+constexpr uint32_t ErrorSuccess = 0;
+constexpr uint32_t ErrorFileNotFound = 2;
+constexpr uint32_t ErrorAccessDenied = 5;
+constexpr uint32_t ErrorInvalidHandle = 6;
+constexpr uint32_t ErrorNotEnoughMemory = 8;
+constexpr uint32_t ErrorInvalidParameter = 87;
+constexpr uint32_t ErrorMoreData = 234;
+
+// --------------------------------------------------------------- power-off
+// Enables what the system needs and asks it to power the machine off with
+// the given ExitWindowsEx flags (0x19). True when the request was accepted.
+// False when it was refused or could not be made; the reason is the thread's
+// last error. Linux: systemd-logind on the system bus through sd-bus,
+// CanPowerOff, then PowerOff(interactive = true); no command is ever run.
+bool PowerOff(uint32_t flags);
+
+// -------------------------------------------- handles, events and waiting
+// A system handle: a HANDLE on Windows, a file descriptor on Linux.
+using Handle = intptr_t;
+constexpr Handle NoHandle = -1;
+
+// Opens a process so that its end can be waited for (SYNCHRONIZE access,
+// not inherited). NoHandle on failure, with the last error set.
+// Linux: pidfd_open, which sees the end of any process and never confuses a
+// reused id with the process it opened.
+Handle OpenProcessForWait(uint32_t pid);
+// An unnamed auto-reset event, not signalled. NoHandle on failure.
+Handle CreateAutoResetEvent();
+bool SetEvent(Handle event);
+void CloseHandle(Handle handle);
+
+constexpr uint32_t MaximumWaitObjects = 64;
+constexpr uint32_t WaitFailed = 0xFFFFFFFF;
+// Blocks until one of count handles is signalled and returns the lowest
+// signalled index; consumes the signal of an auto-reset event it reports.
+// WaitFailed (last error set) for a count of 0 or above MaximumWaitObjects,
+// an invalid handle, or a system error.
+uint32_t WaitForAny(const Handle* handles, uint32_t count);
+
+uint32_t GetCurrentProcessId();
+
+// ---------------------------------------------------------------- registry
+// Just enough of the registry for the performance data of the process list.
+using RegKey = intptr_t;
+extern const RegKey HKeyLocalMachine;
+extern const RegKey HKeyPerformanceData;
+constexpr uint32_t KeyRead = 0x20019;
+// Each returns a status code (ErrorSuccess, ErrorFileNotFound, ErrorMoreData
+// ...) and does not set the last error. RegQueryValueEx with data null asks
+// for the size only; otherwise *size is the buffer's size on entry and the
+// returned byte count on exit.
+uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t access, RegKey* result);
+uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size);
+uint32_t RegCloseKey(RegKey key);
+// What a listed process's image name carries after its instance name
+// (".exe" on Windows, nothing on Linux).
+const char16_t* ImageSuffix();
+
+// ------------------------------------------------------------------ sound
+// Plays a WAV image synchronously: returns when it has played. With no sound
+// server it returns at once, silently. The result is not reported.
+void PlayWaveSync(const uint8_t* wav, size_t size);
+// The desktop's "information" sound, asynchronously (PlaySound of the system
+// asterisk on Windows).
+void PlaySystemAsterisk();
+
+// ---------------------------------------------------------- window alpha
+// Applies an alpha value (0 transparent, 255 opaque) to a native top-level
+// window. Safe to call from any thread: the fade worker calls it while the
+// user-interface thread may be blocked waiting for the fade.
+void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The guard every test program and end-to-end fixture passes before it runs.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace halvane_test {
+
+// True when DBUS_SYSTEM_BUS_ADDRESS is set, equals the private address the
+// test setup exported as HALVANE_TEST_BUS, and is not the real system bus.
+inline bool PrivateBusInPlace() {
+    const char* bus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    const char* mine = std::getenv("HALVANE_TEST_BUS");
+    if (bus == nullptr || mine == nullptr || *bus == '\0') return false;
+    if (std::strcmp(bus, mine) != 0) return false;
+    const std::string address(bus);
+    return address.find("/run/dbus/system_bus_socket") == std::string::npos &&
+           address.find("/var/run/dbus") == std::string::npos;
+}
+
+}  // namespace halvane_test
