@@ -1,0 +1,78 @@
+#include "dlg_main/countdown_display.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace countdown {
+
+THms SplitSeconds(int32_t seconds) {
+    // C++ division truncates toward zero and % takes the sign of the dividend.
+    return {seconds / 3600, (seconds % 3600) / 60, seconds % 60};
+}
+
+namespace {
+
+std::string Format(const char* pattern, int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, pattern, static_cast<int>(value));
+    return text;
+}
+
+}  // namespace
+
+TDisplay ComputeDisplay(const TDisplayInput& input, const TMeasure& measure) {
+    TDisplay out;
+    out.TurnRed = input.SecondsLeft == LastSeconds;
+
+    const THms hms = SplitSeconds(input.SecondsLeft);
+    const bool withHours = hms.Hours != 0;
+    const bool withMinutes = withHours || hms.Minutes != 0;
+    int width = 0, hoursWidth = 0, minutesWidth = 0;
+
+    if (withHours) {
+        out.HoursText = Format("%i", hms.Hours);
+        hoursWidth = measure(TNumber::Hours, out.HoursText);
+        width = hoursWidth + GroupGap;
+    }
+    out.HoursShown = input.HoursShown && withHours;
+
+    if (withMinutes) {
+        out.MinutesText = Format(withHours ? "%02d" : "%i", hms.Minutes);
+        minutesWidth = measure(TNumber::Minutes, out.MinutesText);
+        width += minutesWidth + GroupGap;
+    }
+    out.MinutesShown = input.MinutesShown && withMinutes;
+
+    out.SecondsText = Format(withMinutes ? "%02d" : "%i", hms.Seconds);
+    const int secondsWidth = measure(TNumber::Seconds, out.SecondsText);
+    width += secondsWidth + input.SecUnitWidth + UnitGap;
+
+    // Centred over the bar; the halving rounds toward minus infinity when the
+    // group is wider than the bar (C++20 defines >> of a negative value so).
+    int x = input.ProgressLeft + ((input.ProgressWidth - width) >> 1);
+    if (out.HoursShown) {
+        out.HoursLeft = x;
+        x += hoursWidth;
+        out.HrsUnitLeft = x + UnitGap;
+        x += GroupGap;
+    }
+    if (out.MinutesShown) {
+        out.MinutesLeft = x;
+        x += minutesWidth;
+        out.MinUnitLeft = x + UnitGap;
+        x += GroupGap;
+    }
+    out.SecondsLeft = x;
+    out.SecUnitLeft = x + secondsWidth + UnitGap;
+
+    // 1 at the start, the maximum with one second left; computed wide so that
+    // extreme counts cannot overflow.
+    const int64_t progress = int64_t{input.SecondsTotal} - input.SecondsLeft + 1;
+    out.Progress = static_cast<int32_t>(std::clamp<int64_t>(progress, std::numeric_limits<int32_t>::min(),
+                                                            std::numeric_limits<int32_t>::max()));
+    out.Tick = input.SecondsLeft <= LastSeconds;
+    return out;
+}
+
+}  // namespace countdown
