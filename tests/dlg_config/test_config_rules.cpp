@@ -1,0 +1,354 @@
+// The configuration dialog's rules without a window: date-time values,
+// StrToInt, the Apply rule, the hand-over, the id rule and the column count.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dlg_config/config_rules.h"
+
+namespace {
+
+TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+    const auto value = EncodeDateTime({y, mo, d, h, mi, s, ms});
+    EXPECT_TRUE(value.has_value()) << y << "-" << mo << "-" << d;
+    return value.value_or(0);
+}
+
+constexpr double Second = 1.0 / 86400;
+
+// ------------------------------------------------------------ date-time
+
+struct EncodeCase {
+    const char* name;
+    TDateTimeParts parts;
+    double expected;
+};
+
+TEST(DateTime, EncodesDaysSinceTheEpochWithTheTimeAsFraction) {
+    const EncodeCase cases[] = {
+        {"epoch", {1899, 12, 30, 0, 0, 0, 0}, 0.0},
+        {"first of 1900", {1900, 1, 1, 0, 0, 0, 0}, 2.0},
+        {"unix epoch", {1970, 1, 1, 0, 0, 0, 0}, 25569.0},
+        {"noon of 2000", {2000, 1, 1, 12, 0, 0, 0}, 36526.5},
+        {"leap day evening", {2024, 2, 29, 18, 0, 0, 0}, 45351.75},
+        {"day after leap day", {2024, 3, 1, 6, 0, 0, 0}, 45352.25},
+        {"last millisecond of a day", {2026, 3, 14, 23, 59, 59, 999}, 46095.0 + 86399999.0 / 86400000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = EncodeDateTime(c.parts);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_DOUBLE_EQ(*value, c.expected);
+        EXPECT_EQ(DecodeDateTime(*value), c.parts);
+    }
+}
+
+TEST(DateTime, RefusesDatesAndTimesThatDoNotExist) {
+    const struct {
+        const char* name;
+        TDateTimeParts parts;
+    } cases[] = {
+        {"29 February of a common year", {2023, 2, 29, 0, 0, 0, 0}},
+        {"29 February of 1900", {1900, 2, 29, 0, 0, 0, 0}},
+        {"31 April", {2026, 4, 31, 0, 0, 0, 0}},
+        {"month 13", {2026, 13, 1, 0, 0, 0, 0}},
+        {"day 0", {2026, 1, 0, 0, 0, 0, 0}},
+        {"hour 24", {2026, 1, 1, 24, 0, 0, 0}},
+        {"minute 60", {2026, 1, 1, 0, 60, 0, 0}},
+        {"second 60", {2026, 1, 1, 0, 0, 60, 0}},
+        {"millisecond 1000", {2026, 1, 1, 0, 0, 0, 1000}},
+        {"year 10000", {10000, 1, 1, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(EncodeDateTime(c.parts).has_value());
+    }
+    EXPECT_TRUE(EncodeDateTime({2000, 2, 29, 0, 0, 0, 0}).has_value());
+}
+
+TEST(DateTime, DecodingRoundsToTheMillisecondAcrossMidnight) {
+    const TDateTime almostMidnight = At(2026, 12, 31) + (86400000 - 0.4) / 86400000;
+    EXPECT_EQ(DecodeDateTime(almostMidnight), (TDateTimeParts{2027, 1, 1, 0, 0, 0, 0}));
+    const TDateTime justBefore = At(2026, 12, 31) + (86400000 - 0.6) / 86400000;
+    EXPECT_EQ(DecodeDateTime(justBefore), (TDateTimeParts{2026, 12, 31, 23, 59, 59, 999}));
+}
+
+TEST(DateTime, PickerEditsReplaceOnlyTheirOwnPart) {
+    const TDateTime created = At(2026, 3, 14, 10, 0, 0);
+    const TDateTime otherMoment = At(2027, 8, 2, 21, 15, 30);
+    EXPECT_EQ(DecodeDateTime(ReplaceTime(created, otherMoment)), (TDateTimeParts{2026, 3, 14, 21, 15, 30, 0}));
+    EXPECT_EQ(DecodeDateTime(ReplaceDate(created, otherMoment)), (TDateTimeParts{2027, 8, 2, 10, 0, 0, 0}));
+    EXPECT_DOUBLE_EQ(DateOf(otherMoment), At(2027, 8, 2));
+    EXPECT_NEAR(TimeOf(otherMoment), (21 * 3600 + 15 * 60 + 30) * Second, 1e-9);
+}
+
+// ----------------------------------------------------------- conversion
+
+TEST(StrToIntRule, ConvertsSignedDecimal32BitTextOnly) {
+    const struct {
+        const char16_t* text;
+        std::optional<int32_t> expected;
+    } cases[] = {
+        {u"0", 0},
+        {u"0042", 42},
+        {u"-5", -5},
+        {u"+7", 7},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", INT32_MIN},
+        {u"2147483648", std::nullopt},
+        {u"-2147483649", std::nullopt},
+        {u"99999999999", std::nullopt},
+        {u"99999999999999999999999", std::nullopt},
+        {u"", std::nullopt},
+        {u"-", std::nullopt},
+        {u"12a", std::nullopt},
+        {u" 1", std::nullopt},
+        {u"1 ", std::nullopt},
+        {u"--1", std::nullopt},
+        {u"\u0663", std::nullopt},  // a digit of another script
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(std::u16string_view(c.text).begin(), std::u16string_view(c.text).end()));
+        EXPECT_EQ(StrToInt(c.text), c.expected);
+    }
+}
+
+TEST(ConfigErrors, MessagesInBothLanguages) {
+    const TConfigError notInteger{TConfigFault::NotAnInteger, u"99999999999"};
+    EXPECT_EQ(ConfigErrorMessage(notInteger, false), u"'99999999999' is not a valid integer value");
+    EXPECT_EQ(ConfigErrorMessage(notInteger, true), u"'99999999999' non è un valore intero valido");
+    EXPECT_EQ(ConfigErrorMessage({TConfigFault::NotAnInteger, u""}, false), u"'' is not a valid integer value");
+    EXPECT_EQ(ConfigErrorMessage({TConfigFault::WaitTooLong, {}}, false), u"The wait is too long.");
+    EXPECT_EQ(ConfigErrorMessage({TConfigFault::TooManyProcesses, {}}, true), u"Scegliere al massimo 63 processi.");
+    EXPECT_EQ(ConfigErrorMessage({}, false), u"");
+}
+
+// ------------------------------------------------------- the Apply rule
+
+// The dialog was opened at 10:00 on 14 March 2026; the rules run at Now.
+const TDateTime Opened = At(2026, 3, 14, 10, 0, 0);
+
+std::vector<std::u16string> Items(size_t count) {
+    std::vector<std::u16string> items;
+    for (size_t i = 0; i < count; ++i) items.push_back(u"sleep (" + std::u16string(1, u'1' + i % 9) + u")");
+    return items;
+}
+
+TConfigInput Countdown(std::u16string h, std::u16string m, std::u16string s) {
+    TConfigInput in;
+    in.Mode = cmCountdown;
+    in.Hours = std::move(h);
+    in.Minutes = std::move(m);
+    in.Seconds = std::move(s);
+    in.DateValue = in.TimeValue = in.Now = Opened;
+    return in;
+}
+
+TConfigInput WaitFor(std::u16string h, std::u16string m, std::u16string s, std::vector<std::u16string> items) {
+    TConfigInput in = Countdown(std::move(h), std::move(m), std::move(s));
+    in.Mode = cmWaitForProcess;
+    in.CheckedItems = std::move(items);
+    return in;
+}
+
+// Timer mode: DTP_Date keeps the time of day of the opening, DTP_Time the
+// date of the opening, as the pickers do after user edits.
+TConfigInput Timer(TDateTime target, TDateTime now) {
+    TConfigInput in = Countdown(u"0", u"1", u"0");
+    in.Mode = cmTimer;
+    in.DateValue = ReplaceDate(Opened, target);
+    in.TimeValue = ReplaceTime(Opened, target);
+    in.Now = now;
+    return in;
+}
+
+struct ApplyCase {
+    const char* name;
+    TConfigInput input;
+    TApplyState expected;
+    std::u16string errorText = {};
+};
+
+void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
+
+class ApplyRuleTest : public ::testing::TestWithParam<ApplyCase> {};
+
+TEST_P(ApplyRuleTest, EnablesApplyExactlyWhenTheSettingsCanBeHandedOver) {
+    const auto& c = GetParam();
+    const TApplyVerdict verdict = ApplyRule(c.input);
+    EXPECT_EQ(verdict.State, c.expected);
+    if (c.expected == TApplyState::Unchanged) {
+        EXPECT_EQ(verdict.Error.Fault, TConfigFault::NotAnInteger);
+        EXPECT_EQ(verdict.Error.Text, c.errorText);
+    } else {
+        EXPECT_EQ(verdict.Error.Fault, TConfigFault::None);
+    }
+}
+
+const TDateTime HalfPastTen = At(2026, 3, 14, 10, 30, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ApplyRuleTest,
+    ::testing::Values(
+        ApplyCase{"CountdownFormDefault", Countdown(u"0", u"1", u"0"), TApplyState::Enabled},
+        ApplyCase{"CountdownAllZero", Countdown(u"0", u"0", u"0"), TApplyState::Enabled},
+        ApplyCase{"EmptyHours", Countdown(u"", u"1", u"0"), TApplyState::Disabled},
+        ApplyCase{"EmptyMinutes", Countdown(u"0", u"", u"0"), TApplyState::Disabled},
+        ApplyCase{"EmptySeconds", Countdown(u"0", u"1", u""), TApplyState::Disabled},
+        ApplyCase{"EmptyBeforeBadText", Countdown(u"", u"99999999999", u"0"), TApplyState::Disabled},
+        ApplyCase{"Minutes59", Countdown(u"0", u"59", u"0"), TApplyState::Enabled},
+        ApplyCase{"Minutes60", Countdown(u"0", u"60", u"0"), TApplyState::Disabled},
+        ApplyCase{"Seconds59", Countdown(u"0", u"0", u"59"), TApplyState::Enabled},
+        ApplyCase{"Seconds60", Countdown(u"0", u"0", u"60"), TApplyState::Disabled},
+        ApplyCase{"NegativeMinutesPass", Countdown(u"0", u"-5", u"0"), TApplyState::Enabled},
+        ApplyCase{"NegativeSecondsPass", Countdown(u"1", u"0", u"-30"), TApplyState::Enabled},
+        ApplyCase{"LargestDelayThatFits", Countdown(u"596523", u"14", u"7"), TApplyState::Enabled},
+        ApplyCase{"OneSecondTooLong", Countdown(u"596523", u"14", u"8"), TApplyState::Disabled},
+        ApplyCase{"SpinnerMaximumHours", Countdown(u"1000000", u"0", u"0"), TApplyState::Disabled},
+        ApplyCase{"NegativeDelayTooLong", Countdown(u"-596524", u"0", u"0"), TApplyState::Disabled},
+        ApplyCase{"MinutesNotAnInteger", Countdown(u"0", u"99999999999", u"0"), TApplyState::Unchanged,
+                  u"99999999999"},
+        ApplyCase{"SecondsNotAnInteger", Countdown(u"0", u"1", u"4294967296"), TApplyState::Unchanged,
+                  u"4294967296"},
+        ApplyCase{"HoursNotAnInteger", Countdown(u"99999999999", u"1", u"0"), TApplyState::Unchanged,
+                  u"99999999999"},
+        ApplyCase{"MinutesTooLargeBeforeBadSeconds", Countdown(u"0", u"60", u"99999999999"),
+                  TApplyState::Disabled},
+        ApplyCase{"WaitNothingChecked", WaitFor(u"0", u"1", u"0", {}), TApplyState::Disabled},
+        ApplyCase{"WaitOneChecked", WaitFor(u"0", u"0", u"0", Items(1)), TApplyState::Enabled},
+        ApplyCase{"Wait63Checked", WaitFor(u"0", u"0", u"0", Items(63)), TApplyState::Enabled},
+        ApplyCase{"Wait64Checked", WaitFor(u"0", u"0", u"0", Items(64)), TApplyState::Disabled},
+        ApplyCase{"WaitMinutes60", WaitFor(u"0", u"60", u"0", Items(1)), TApplyState::Disabled},
+        ApplyCase{"WaitEmptyDelay", WaitFor(u"0", u"0", u"", Items(1)), TApplyState::Disabled},
+        ApplyCase{"TimerDifferenceZero", Timer(HalfPastTen, HalfPastTen), TApplyState::Disabled},
+        ApplyCase{"TimerJustAhead", Timer(At(2026, 3, 14, 10, 30, 0, 1), HalfPastTen), TApplyState::Enabled},
+        ApplyCase{"TimerPassed", Timer(At(2026, 3, 14, 10, 29, 59), HalfPastTen), TApplyState::Disabled},
+        ApplyCase{"TimerEarlierTimeLaterDay", Timer(At(2026, 3, 15, 9, 0, 0), HalfPastTen), TApplyState::Enabled},
+        // Opened at 10:00, target 11:00, now 10:40: still ahead, though the
+        // dialog has been open longer than the time left.
+        ApplyCase{"TimerAheadAfterLongOpen", Timer(At(2026, 3, 14, 11, 0, 0), At(2026, 3, 14, 10, 40, 0)),
+                  TApplyState::Enabled},
+        ApplyCase{"TimerIgnoresDelayFields",
+                  [] {
+                      TConfigInput in = Timer(At(2026, 3, 14, 12, 0, 0), HalfPastTen);
+                      in.Minutes = u"99999999999";
+                      in.Seconds = u"";
+                      return in;
+                  }(),
+                  TApplyState::Enabled},
+        ApplyCase{"TimerWithin32Bits", Timer(HalfPastTen + 24855, HalfPastTen), TApplyState::Enabled},
+        ApplyCase{"TimerBeyond32Bits", Timer(HalfPastTen + 24856, HalfPastTen), TApplyState::Disabled}),
+    [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+// --------------------------------------------------------- the hand-over
+
+struct HandOverCase {
+    const char* name;
+    TConfigInput input;
+    THandOverAction action;
+    int32_t secondsLeft;
+    std::vector<uint32_t> ids = {};
+    TConfigError error = {};
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+
+class HandOverTest : public ::testing::TestWithParam<HandOverCase> {};
+
+TEST_P(HandOverTest, WritesTheSecondsAndSaysWhatTheCountdownWindowDoes) {
+    const auto& c = GetParam();
+    const THandOver out = HandOver(c.input);
+    EXPECT_EQ(out.Action, c.action);
+    EXPECT_EQ(out.Error.Fault, c.error.Fault);
+    EXPECT_EQ(out.Error.Text, c.error.Text);
+    if (c.action == THandOverAction::Abandon) {
+        EXPECT_FALSE(out.Watch);
+        EXPECT_TRUE(out.ProcessIds.empty());
+        return;
+    }
+    EXPECT_EQ(out.SecondsLeft, c.secondsLeft);
+    EXPECT_EQ(out.Watch, c.input.Mode == cmWaitForProcess);
+    EXPECT_EQ(out.ProcessIds, c.ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, HandOverTest,
+    ::testing::Values(
+        HandOverCase{"CountdownMinute", Countdown(u"0", u"1", u"0"), THandOverAction::ShowCountdown, 60},
+        HandOverCase{"CountdownMixed", Countdown(u"1", u"2", u"3"), THandOverAction::ShowCountdown, 3723},
+        HandOverCase{"CountdownZeroPowersOff", Countdown(u"0", u"0", u"0"), THandOverAction::PowerOffNow, 0},
+        HandOverCase{"CountdownNegativeShown", Countdown(u"0", u"-1", u"0"), THandOverAction::ShowCountdown, -60},
+        HandOverCase{"CountdownLargest", Countdown(u"596523", u"14", u"7"), THandOverAction::ShowCountdown,
+                     INT32_MAX},
+        HandOverCase{"CountdownTooLong", Countdown(u"1000000", u"0", u"0"), THandOverAction::Abandon, 0, {},
+                     {TConfigFault::WaitTooLong, {}}},
+        HandOverCase{"HoursFailFirst", Countdown(u"99999999999", u"x", u"0"), THandOverAction::Abandon, 0, {},
+                     {TConfigFault::NotAnInteger, u"99999999999"}},
+        HandOverCase{"SecondsFail", Countdown(u"0", u"1", u"2147483648"), THandOverAction::Abandon, 0, {},
+                     {TConfigFault::NotAnInteger, u"2147483648"}},
+        HandOverCase{"EmptyFieldFails", Countdown(u"0", u"", u"0"), THandOverAction::Abandon, 0, {},
+                     {TConfigFault::NotAnInteger, u""}},
+        HandOverCase{"WaitZeroDelayStillShown",
+                     WaitFor(u"0", u"0", u"0", {u"bash (4242)", u"a(b).exe (12)"}),
+                     THandOverAction::ShowCountdown, 0, {4242, 12}},
+        HandOverCase{"WaitWithDelay", WaitFor(u"0", u"5", u"0", {u"sleep (77)"}), THandOverAction::ShowCountdown,
+                     300, {77}},
+        HandOverCase{"WaitNothingChecked", WaitFor(u"0", u"0", u"10", {}), THandOverAction::ShowCountdown, 10},
+        HandOverCase{"WaitTooMany", WaitFor(u"0", u"0", u"0", Items(64)), THandOverAction::Abandon, 0, {},
+                     {TConfigFault::TooManyProcesses, {}}},
+        HandOverCase{"WaitUnreadableItem", WaitFor(u"0", u"0", u"0", {u"bash (4242)", u"odd (x1)"}),
+                     THandOverAction::Abandon, 0, {}, {TConfigFault::NotAnInteger, u"x1"}},
+        // Opened at 10:00, target 12:00, applied at 10:30: an hour and a
+        // half is left, not one hour.
+        HandOverCase{"TimerFromNowNotFromOpening", Timer(At(2026, 3, 14, 12, 0, 0), HalfPastTen),
+                     THandOverAction::ShowCountdown, 5400},
+        HandOverCase{"TimerNextDay", Timer(At(2026, 3, 15, 9, 0, 0), HalfPastTen), THandOverAction::ShowCountdown,
+                     (22 * 60 + 30) * 60},
+        HandOverCase{"TimerUnderASecondPowersOff", Timer(HalfPastTen + 0.75 * Second, HalfPastTen),
+                     THandOverAction::PowerOffNow, 0},
+        HandOverCase{"TimerUnderASecondLatePowersOff", Timer(HalfPastTen - 0.75 * Second, HalfPastTen),
+                     THandOverAction::PowerOffNow, 0},
+        HandOverCase{"TimerPassedIsHandedOn", Timer(HalfPastTen - 10.25 * Second, HalfPastTen),
+                     THandOverAction::ShowCountdown, -10},
+        HandOverCase{"TimerTruncatesNotRounds", Timer(HalfPastTen + 1.75 * Second, HalfPastTen),
+                     THandOverAction::ShowCountdown, 1},
+        HandOverCase{"TimerTooFarAhead", Timer(HalfPastTen + 24856, HalfPastTen), THandOverAction::Abandon, 0, {},
+                     {TConfigFault::WaitTooLong, {}}}),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ id, columns
+
+TEST(ProcessIdOfItemRule, ReadsTheNumberAfterTheLastParenthesis) {
+    const struct {
+        const char16_t* item;
+        std::optional<uint32_t> expected;
+    } cases[] = {
+        {u"a(b).exe (12)", 12u},
+        {u"bash (4242)", 4242u},
+        {u"svchost.exe (688)", 688u},
+        {u"((x)) (7)", 7u},
+        {u"bash (2147483647)", 2147483647u},
+        {u"bash (2147483648)", std::nullopt},
+        {u"bash ()", std::nullopt},
+        {u"bash", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(std::u16string_view(c.item).begin(), std::u16string_view(c.item).end()));
+        EXPECT_EQ(ProcessIdOfItem(c.item), c.expected);
+    }
+}
+
+TEST(ProcessColumnsRule, OneColumnPer202Pixels) {
+    const struct {
+        int width, columns;
+    } cases[] = {{404, 2}, {405, 2}, {605, 2}, {606, 3}, {807, 3}, {808, 4}, {201, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(ProcessColumns(c.width), c.columns);
+    }
+}
+
+}  // namespace
