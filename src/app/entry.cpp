@@ -1,0 +1,51 @@
+#include "app/entry.h"
+
+#include <QApplication>
+#include <ctime>
+#include <memory>
+
+#include "app/cmdline.h"
+#include "app/messagebox.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "app/texts.h"
+#include "platform/platform.h"
+
+namespace {
+
+const LocalTime SystemLocalTime{
+    [](std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; },
+    [](std::tm& record) { return std::mktime(&record); },
+};
+
+}  // namespace
+
+int HalvaneMain(int& argc, char** argv) {
+    LanguageId = platform::GetSystemDefaultLangID() & 0x3FF;
+    const CommandLineResult result =
+        ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime);
+
+    // Qt starts only for a box, so an immediate power-off needs no display.
+    std::unique_ptr<QApplication> boxes;
+    switch (result.action) {
+        case CommandAction::Help:
+            boxes = StartBoxApplication(argc, argv);
+            ShowMessageBox(nullptr, QString::fromStdU16String(HelpCaption()), QString::fromStdU16String(HelpText()),
+                           BoxIcon::Information);
+            break;
+        case CommandAction::Error:
+            boxes = StartBoxApplication(argc, argv);
+            ShowErrorMessage(result.message);
+            break;
+        case CommandAction::PowerOffNow:
+            if (!RequestShutdown(PowerOffFlags)) {
+                boxes = StartBoxApplication(argc, argv);
+                ShowSystemError();
+            }
+            break;
+        case CommandAction::StartWindows:
+            WindowStartup(result.settings);
+            break;
+    }
+    return 0;
+}

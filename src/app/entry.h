@@ -1,0 +1,6 @@
+// The program's start: language, command line, then exactly one of the help
+// box, an error box, the immediate power-off request or the window start-up.
+#pragma once
+
+// Returns the exit code, 0 on every path. argc must outlive the call.
+int HalvaneMain(int& argc, char** argv);

@@ -1,0 +1,43 @@
+#include "app/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/cmdline.h"
+#include "app/globals.h"
+
+namespace {
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM");
+}
+
+std::unique_ptr<QApplication> StartBoxApplication(int& argc, char** argv) {
+    if (QCoreApplication::instance() != nullptr || !DisplayAvailable()) return nullptr;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) {
+    if (!DisplayAvailable() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        std::fprintf(stderr, "%s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+        std::fflush(stderr);
+        return;
+    }
+    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void ShowErrorMessage(const std::u16string& text) {
+    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()), QString::fromStdU16String(text),
+                   BoxIcon::Error);
+}

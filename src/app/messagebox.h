@@ -1,0 +1,28 @@
+// Message boxes: a modal box with one OK button, or, when there is no display
+// to show it on, its caption and text on standard error.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+class QApplication;
+class QWidget;
+
+enum class BoxIcon { Information, Error };
+
+// Shows the box and returns when the user has closed it. With no display
+// (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) or no QApplication, writes
+// the caption and the text to standard error and returns at once.
+void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon);
+
+// One of the program's own error texts, with the error icon and the caption
+// "Halvane error" in the language of LanguageId, owned by ErrorBoxOwner().
+void ShowErrorMessage(const std::u16string& text);
+
+// True when a display to show windows on is named in the environment.
+bool DisplayAvailable();
+
+// Starts the application object boxes need, when there is a display and no
+// application yet; null otherwise. argc must outlive the application.
+std::unique_ptr<QApplication> StartBoxApplication(int& argc, char** argv);

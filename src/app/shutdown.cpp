@@ -1,0 +1,31 @@
+#include "app/shutdown.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "app/cmdline.h"
+#include "app/globals.h"
+#include "app/messagebox.h"
+#include "platform/platform.h"
+
+namespace {
+PowerOffService CurrentPowerOff = &platform::PowerOff;
+}
+
+PowerOffService SetPowerOffService(PowerOffService service) {
+    const PowerOffService previous = CurrentPowerOff;
+    CurrentPowerOff = service != nullptr ? service : &platform::PowerOff;
+    return previous;
+}
+
+bool RequestShutdown(uint32_t flags) {
+    if (!CurrentPowerOff(flags)) return false;
+    // The system powers off on its own schedule; the program ends now.
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
+    return true;
+}
+
+void ShowSystemError() {
+    const QString text = QString::fromStdString(platform::LastErrorText());
+    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()), text, BoxIcon::Error);
+}

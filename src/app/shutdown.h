@@ -1,0 +1,22 @@
+// The power-off request every path to a power-off shares, and the box that
+// shows the system's text for the last error.
+#pragma once
+
+#include <cstdint>
+
+// Shut down, switch the power off, end applications that hang: the only
+// value ever passed to RequestShutdown.
+constexpr uint32_t PowerOffFlags = 0x19;
+
+// Asks the system to power off; on success ends the running event loop, if
+// any. False when the request was refused or could not be made: the reason is
+// the thread's last error, for ShowSystemError.
+bool RequestShutdown(uint32_t flags);
+
+// Shows the text of the thread's last error in an error box.
+void ShowSystemError();
+
+// The service RequestShutdown calls (default platform::PowerOff); tests put
+// a recording fake in its place. Returns the previous one.
+using PowerOffService = bool (*)(uint32_t flags);
+PowerOffService SetPowerOffService(PowerOffService service);

@@ -1,0 +1,119 @@
+#include <systemd/sd-bus.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* Login1 = "org.freedesktop.login1";
+constexpr const char* Login1Path = "/org/freedesktop/login1";
+constexpr const char* Login1Manager = "org.freedesktop.login1.Manager";
+// CanPowerOff answers at once; PowerOff may wait for the user to answer an
+// authentication prompt, so it gets longer, but still a bound.
+constexpr uint64_t QueryTimeoutUsec = 25ull * 1000 * 1000;
+constexpr uint64_t PowerOffTimeoutUsec = 120ull * 1000 * 1000;
+
+void SetErrnoError(int negativeErrno) {
+    const int code = negativeErrno < 0 ? -negativeErrno : EIO;
+    SetLastError(static_cast<uint32_t>(code), SystemErrorText(static_cast<uint32_t>(code)));
+}
+
+// The failing call's own message (a D-Bus error reply) when it brought one.
+void SetBusError(const sd_bus_error& error, int result) {
+    if (sd_bus_error_is_set(&error) && error.message != nullptr && *error.message != '\0') {
+        const int code = sd_bus_error_get_errno(&error);
+        SetLastError(static_cast<uint32_t>(code > 0 ? code : EIO), error.message);
+        return;
+    }
+    SetErrnoError(result);
+}
+
+struct Bus {
+    sd_bus* bus = nullptr;
+    ~Bus() { sd_bus_flush_close_unref(bus); }
+};
+
+struct Message {
+    sd_bus_message* message = nullptr;
+    ~Message() { sd_bus_message_unref(message); }
+};
+
+struct BusError {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    ~BusError() { sd_bus_error_free(&error); }
+};
+
+// "yes" and "challenge" (the user may be asked to authenticate) go on;
+// "no" and "na" are a refusal.
+bool PowerOffAllowed(sd_bus* bus) {
+    BusError error;
+    Message reply;
+    int r = sd_bus_call_method(bus, Login1, Login1Path, Login1Manager, "CanPowerOff", &error.error,
+                               &reply.message, "");
+    if (r < 0) {
+        SetBusError(error.error, r);
+        return false;
+    }
+    const char* answer = nullptr;
+    r = sd_bus_message_read(reply.message, "s", &answer);
+    if (r < 0) {
+        SetErrnoError(r);
+        return false;
+    }
+    if (std::strcmp(answer, "no") == 0 || std::strcmp(answer, "na") == 0) {
+        SetLastError(ErrorAccessDenied, std::string("The login manager does not allow this user to power "
+                                                    "the machine off (CanPowerOff: ") +
+                                            answer + ").");
+        return false;
+    }
+    return true;
+}
+
+bool CallPowerOff(sd_bus* bus) {
+    Message call;
+    int r = sd_bus_message_new_method_call(bus, &call.message, Login1, Login1Path, Login1Manager, "PowerOff");
+    if (r >= 0) r = sd_bus_message_append(call.message, "b", 1);  // interactive: the user may authenticate
+    if (r >= 0) r = sd_bus_message_set_allow_interactive_authorization(call.message, 1);
+    if (r < 0) {
+        SetErrnoError(r);
+        return false;
+    }
+    BusError error;
+    Message reply;
+    r = sd_bus_call(bus, call.message, PowerOffTimeoutUsec, &error.error, &reply.message);
+    if (r < 0) {
+        SetBusError(error.error, r);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// logind's PowerOff always shuts down, switches the power off and ends what
+// hangs, which is what the only flag value (0x19) asks for.
+bool PowerOff(uint32_t /*flags*/) {
+    Bus bus;
+    // Honours DBUS_SYSTEM_BUS_ADDRESS, which the tests point at a private bus.
+    int r = sd_bus_open_system(&bus.bus);
+    if (r < 0) {
+        SetErrnoError(r);
+        return false;
+    }
+    r = sd_bus_set_method_call_timeout(bus.bus, QueryTimeoutUsec);
+    if (r < 0) {
+        SetErrnoError(r);
+        return false;
+    }
+    if (!PowerOffAllowed(bus.bus)) return false;
+    if (!CallPowerOff(bus.bus)) return false;
+    SetLastError(ErrorSuccess);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,415 @@
+// The command line rules: options, value scanning, the wait, and the texts.
+// Time runs on a fixed clock in a fixed zone (Europe/Rome).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cmdline.h"
+#include "app/texts.h"
+
+namespace {
+
+// 15 January 2030, 09:00:00 in Rome (CET, UTC+1).
+constexpr std::time_t Now = 1894694400;
+
+const LocalTime RomeTime{
+    [](std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; },
+    [](std::tm& record) { return std::mktime(&record); },
+};
+
+class RomeClock : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("TZ", "Europe/Rome", 1);
+        tzset();
+    }
+};
+const auto* const RomeClockEnvironment = ::testing::AddGlobalTestEnvironment(new RomeClock);
+
+std::vector<std::u16string> Args(const std::vector<std::u16string>& options) {
+    std::vector<std::u16string> args{u"/usr/bin/halvane"};
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+struct LanguageScope {
+    explicit LanguageScope(uint16_t id) : previous(LanguageId) { LanguageId = id; }
+    ~LanguageScope() { LanguageId = previous; }
+    uint16_t previous;
+};
+
+// ------------------------------------------------------------- the pass
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::u16string> options;
+    CommandAction action;
+    CommandError error = CommandError::None;
+    int32_t wait = 60;
+    std::vector<uint32_t> pids = {};
+    bool config = false;
+    std::optional<std::u16string> button = {}, label = {}, title = {};
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+using A = CommandAction;
+using E = CommandError;
+
+ParseCase Ok(const char* name, std::vector<std::u16string> options, int32_t wait,
+             std::vector<uint32_t> pids = {}) {
+    return {name, std::move(options), A::StartWindows, E::None, wait, std::move(pids)};
+}
+ParseCase Now0(const char* name, std::vector<std::u16string> options) {
+    return {name, std::move(options), A::PowerOffNow, E::None, 0};
+}
+ParseCase Fails(const char* name, std::vector<std::u16string> options, CommandError error) {
+    return {name, std::move(options), A::Error, error};
+}
+ParseCase Helps(const char* name, std::vector<std::u16string> options) {
+    return {name, std::move(options), A::Help};
+}
+
+class ParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTest, GivesActionAndSettings) {
+    const ParseCase& c = GetParam();
+    LanguageScope english(0x09);
+    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
+    ASSERT_EQ(result.action, c.action);
+    EXPECT_EQ(result.error, c.error);
+    if (c.action == A::Error) {
+        EXPECT_EQ(result.message, CommandErrorText(c.error));
+        EXPECT_FALSE(result.message.empty());
+        return;
+    }
+    EXPECT_TRUE(result.message.empty());
+    if (c.action == A::Help) return;
+    EXPECT_EQ(result.settings.wait, c.wait);
+    EXPECT_EQ(result.settings.pids, c.pids);
+    EXPECT_EQ(result.settings.config, c.config);
+    EXPECT_EQ(result.settings.button, c.button);
+    EXPECT_EQ(result.settings.label, c.label);
+    EXPECT_EQ(result.settings.title, c.title);
+}
+
+const ParseCase ParseCases[] = {
+    Ok("NoArguments", {}, 60),
+    // Names: whole arguments, letter case ignored.
+    Ok("LowerCaseDelays", {u"/delays", u"5"}, 5),
+    Ok("MixedCaseDelay", {u"/DeLaY", u"1:30"}, 90),
+    Fails("PrefixOfName", {u"/DELA", u"5"}, E::UnknownArgument),
+    Fails("NameWithoutSlash", {u"DELAYS", u"5"}, E::UnknownArgument),
+    Fails("NameWithTrailingText", {u"/DELAYSX", u"5"}, E::UnknownArgument),
+    Fails("EmptyArgument", {u""}, E::UnknownArgument),
+    Fails("NonAsciiLookalike", {u"/DELAY\u017F", u"5"}, E::UnknownArgument),
+    // /DELAY forms.
+    Fails("DelaySecondsOver59", {u"/DELAY", u"90"}, E::IllegalDelay),
+    Ok("DelaySeconds", {u"/DELAY", u"59"}, 59),
+    Ok("DelayMinutesSeconds", {u"/DELAY", u"1:30"}, 90),
+    Ok("DelayHours", {u"/DELAY", u"2:0:0"}, 7200),
+    Ok("DelayBlanksAndTrailingText", {u"/DELAY", u" 1: 2: 3 left"}, 3723),
+    Ok("DelaySignedFields", {u"/DELAY", u"+1:+2:+3"}, 3723),
+    Ok("DelayUnreadFieldStaysZero", {u"/DELAY", u"2:"}, 120),
+    Fails("DelayFourFields", {u"/DELAY", u"1:2:3:4"}, E::IllegalDelay),
+    Fails("DelayEmpty", {u"/DELAY", u""}, E::IllegalDelay),
+    Fails("DelayBlank", {u"/DELAY", u"   "}, E::IllegalDelay),
+    Fails("DelayNoNumber", {u"/DELAY", u"x:1"}, E::IllegalDelay),
+    Fails("DelayMinutes60", {u"/DELAY", u"60:00"}, E::IllegalDelay),
+    Fails("DelayNegativeHours", {u"/DELAY", u"-1:0:0"}, E::IllegalDelay),
+    Fails("DelayNegativeSeconds", {u"/DELAY", u"-5"}, E::IllegalDelay),
+    Ok("DelayLargestWait", {u"/DELAY", u"596523:14:07"}, 2147483647),
+    Fails("DelayTotalPastSigned32", {u"/DELAY", u"596523:14:08"}, E::IllegalDelay),
+    Fails("DelayHoursPastSigned32Seconds", {u"/DELAY", u"2147483647:0:0"}, E::IllegalDelay),
+    Fails("DelayHoursTooLongFor32Bits", {u"/DELAY", u"99999999999:0:0"}, E::IllegalDelay),
+    Fails("DelaySecondsTooLongFor32Bits", {u"/DELAY", u"0:0:4294967296"}, E::IllegalDelay),
+    // /DELAYS.
+    Fails("DelaysLetters", {u"/DELAYS", u"abc"}, E::IllegalDelay),
+    Fails("DelaysEmpty", {u"/DELAYS", u""}, E::IllegalDelay),
+    Ok("DelaysNoUpperRangeCheck", {u"/DELAYS", u"100000"}, 100000),
+    Ok("DelaysLargestWait", {u"/DELAYS", u"2147483647"}, 2147483647),
+    Fails("DelaysPastSigned32", {u"/DELAYS", u"2147483648"}, E::IllegalDelay),
+    Fails("DelaysNegativeWouldWrap", {u"/DELAYS", u"-1"}, E::IllegalDelay),
+    Fails("DelaysTooLongFor32Bits", {u"/DELAYS", u"4294967296"}, E::IllegalDelay),
+    Ok("DelaysPlusSign", {u"/DELAYS", u"+7"}, 7),
+    Now0("DelaysZero", {u"/DELAYS", u"0"}),
+    Now0("DelaysMinusZero", {u"/DELAYS", u"-0"}),
+    Now0("DelayZero", {u"/DELAY", u"0:0:0"}),
+    Ok("DelaysZeroWithPid", {u"/DELAYS", u"0", u"/PID", u"1234"}, 0, {1234}),
+    Ok("PidThenDelaysZero", {u"/PID", u"1234", u"/DELAYS", u"0"}, 0, {1234}),
+    {"ConfigDelaysZero", {u"/CONFIG", u"/DELAYS", u"0"}, A::PowerOffNow, E::None, 0, {}, true},
+    {"DelaysZeroConfig", {u"/DELAYS", u"0", u"/CONFIG"}, A::PowerOffNow, E::None, 0, {}, true},
+    // Conflicts and duplicates, both orders.
+    Fails("DelayTwice", {u"/DELAY", u"10", u"/DELAY", u"20"}, E::ConflictingArguments),
+    Fails("DelayThenDelays", {u"/DELAY", u"10", u"/DELAYS", u"20"}, E::ConflictingArguments),
+    Fails("DelaysThenDelay", {u"/DELAYS", u"10", u"/DELAY", u"20"}, E::ConflictingArguments),
+    Fails("TimeThenDelays", {u"/TIME", u"12:00:00", u"/DELAYS", u"5"}, E::ConflictingArguments),
+    Fails("DelaysThenTime", {u"/DELAYS", u"5", u"/TIME", u"12:00:00"}, E::ConflictingArguments),
+    Fails("DateThenDelay", {u"/DATE", u"1/2/2030", u"/DELAY", u"5"}, E::ConflictingArguments),
+    Fails("DelayThenDate", {u"/DELAY", u"5", u"/DATE", u"1/2/2030"}, E::ConflictingArguments),
+    Fails("ConflictBeforeMissingValue", {u"/DELAYS", u"5", u"/DELAY"}, E::ConflictingArguments),
+    Fails("TitleTwice", {u"/TITLE", u"a", u"/TITLE", u"b"}, E::DuplicatedArgument),
+    Fails("ButtonTwice", {u"/BUTTON", u"a", u"/button", u"b"}, E::DuplicatedArgument),
+    Fails("LabelTwice", {u"/LABEL", u"a", u"/LABEL", u"a"}, E::DuplicatedArgument),
+    Fails("ConfigTwice", {u"/CONFIG", u"/config"}, E::DuplicatedArgument),
+    Fails("DuplicateBeforeMissingValue", {u"/TITLE", u"a", u"/TITLE"}, E::DuplicatedArgument),
+    // /TIME and /DATE; now is 09:00:00 on 15 January 2030.
+    Ok("TimeLaterToday", {u"/TIME", u"10:00:00"}, 3600),
+    Ok("TimeRepeatedLaterWins", {u"/TIME", u"10:00:00", u"/TIME", u"11:00:00"}, 7200),
+    Ok("TimeUnreadFieldsKeepEarlierTime", {u"/TIME", u"10:30:15", u"/TIME", u"11::"}, 9015),
+    Ok("TimeEmptyMinutesAndSeconds", {u"/TIME", u"10::"}, 3600),
+    Fails("TimeAlreadyPastToday", {u"/TIME", u"8:00:00"}, E::TimeExceeded),
+    Now0("TimeEqualToNow", {u"/TIME", u"9:00:00"}),
+    Fails("TimeTwoFields", {u"/TIME", u"10:00"}, E::IllegalTime),
+    Fails("TimeHour24", {u"/TIME", u"24:00:00"}, E::IllegalTime),
+    Fails("TimeMinute60", {u"/TIME", u"10:60:00"}, E::IllegalTime),
+    Fails("TimeNegativeSecond", {u"/TIME", u"10:00:-1"}, E::IllegalTime),
+    Fails("TimeNoHour", {u"/TIME", u"::"}, E::IllegalTime),
+    Fails("TimeHourTooLongFor32Bits", {u"/TIME", u"99999999999:0:0"}, E::IllegalTime),
+    Ok("DateAloneIsMidnight", {u"/DATE", u"24/12/2030"}, 29602800),
+    Ok("DateDayCarriesIntoNextMonth", {u"/DATE", u"31/4/2030"}, 9122400),
+    Ok("DateThenTimeDayCarry", {u"/DATE", u"31/2/2030", u"/TIME", u"10:00:00"}, 4064400),
+    Ok("TimeThenDateOverwritesToday", {u"/TIME", u"10:00:00", u"/DATE", u"31/2/2030"}, 4064400),
+    Ok("DateInSummerTime", {u"/DATE", u"1/7/2030", u"/TIME", u"12:00:00"}, 14436000),
+    Fails("DateMonth13", {u"/DATE", u"1/13/2030"}, E::InvalidDate),
+    Fails("DateDashes", {u"/DATE", u"1-1-2030"}, E::InvalidDate),
+    Fails("DateThreeSlashes", {u"/DATE", u"1/1/2030/"}, E::InvalidDate),
+    Fails("DateMissingMonth", {u"/DATE", u"1//2030"}, E::InvalidDate),
+    Fails("DateDay0", {u"/DATE", u"0/1/2030"}, E::InvalidDate),
+    Fails("DateDay32", {u"/DATE", u"32/1/2030"}, E::InvalidDate),
+    Fails("DateYear1899", {u"/DATE", u"1/1/1899"}, E::InvalidDate),
+    Fails("DateYearTooLongFor32Bits", {u"/DATE", u"1/1/99999999999"}, E::InvalidDate),
+    Fails("DateInThePast", {u"/DATE", u"1/1/1960"}, E::TimeExceeded),
+    Fails("DateYesterday", {u"/DATE", u"14/1/2030", u"/TIME", u"23:59:59"}, E::TimeExceeded),
+    Fails("DateLargestYear", {u"/DATE", u"1/1/2147483647"}, E::InvalidDate),
+    Fails("DateWaitPastSigned32", {u"/DATE", u"1/1/2100"}, E::InvalidDate),
+    // /PID.
+    Ok("Pid", {u"/PID", u"4242", u"/DELAYS", u"30"}, 30, {4242}),
+    Ok("PidRepeatedKeepsBoth", {u"/PID", u"12", u"/PID", u"12"}, 60, {12, 12}),
+    Ok("PidOrderKept", {u"/PID", u"3", u"/PID", u"1", u"/PID", u"2"}, 60, {3, 1, 2}),
+    Ok("PidLargest", {u"/PID", u"4294967295"}, 60, {4294967295u}),
+    Fails("PidZero", {u"/PID", u"0"}, E::InvalidProcessId),
+    Fails("PidLetters", {u"/PID", u"abc"}, E::InvalidProcessId),
+    Fails("PidEmpty", {u"/PID", u""}, E::InvalidProcessId),
+    Fails("PidTooLongFor32Bits", {u"/PID", u"4294967296"}, E::InvalidProcessId),
+    // A value-taking option as the last argument.
+    Fails("ButtonLast", {u"/BUTTON"}, E::MissingArgument),
+    Fails("PidLast", {u"/PID"}, E::MissingArgument),
+    Fails("DateLast", {u"/DATE"}, E::MissingArgument),
+    Fails("DelaysLast", {u"/DELAYS"}, E::MissingArgument),
+    Fails("TitleLastAfterOthers", {u"/TIME", u"10:00:00", u"/TITLE"}, E::MissingArgument),
+    // Help, and what comes before it.
+    Helps("Help", {u"/HELP"}),
+    Helps("HelpLowerCase", {u"/help"}),
+    Helps("H", {u"/h"}),
+    Helps("QuestionMark", {u"/?"}),
+    Helps("HelpBeforeUnknown", {u"/HELP", u"/X"}),
+    Helps("HelpAfterGoodOptions", {u"/DELAYS", u"0", u"/HELP"}),
+    Fails("UnknownBeforeHelp", {u"/X", u"/HELP"}, E::UnknownArgument),
+    Fails("BadValueBeforeHelp", {u"/DELAY", u"90", u"/HELP"}, E::IllegalDelay),
+    Fails("QuestionMarkWithMore", {u"/??"}, E::UnknownArgument),
+    // Texts: the value is the next argument, whatever it looks like.
+    {"ButtonTakesOptionNameAsText", {u"/BUTTON", u"/CONFIG"}, A::StartWindows, E::None, 60, {}, false,
+     u"/CONFIG"},
+    {"Texts", {u"/TITLE", u"Spegnimento \u00e8 vicino", u"/LABEL", u"", u"/BUTTON", u"Stop"},
+     A::StartWindows, E::None, 60, {}, false, u"Stop", u"", u"Spegnimento \u00e8 vicino"},
+    {"Config", {u"/CONFIG"}, A::StartWindows, E::None, 60, {}, true},
+    // The first error ends the pass.
+    Fails("FirstErrorWins", {u"/DELAY", u"90", u"/X"}, E::IllegalDelay),
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, ParseTest, ::testing::ValuesIn(ParseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --------------------------------------------- local time passed in
+
+// /TIME alone takes today's date from localtime(now), and the wait comes
+// from mktime with daylight saving left to the library.
+TEST(ParseTimeConversion, UsesTheGivenConversionsAndNow) {
+    std::vector<std::time_t> asked;
+    std::tm seenByMktime{};
+    const LocalTime fake{
+        [&](std::time_t t, std::tm& out) {
+            asked.push_back(t);
+            out = {};
+            out.tm_mday = 5;
+            out.tm_mon = 6;
+            out.tm_year = 140;
+            return true;
+        },
+        [&](std::tm& record) {
+            seenByMktime = record;
+            return std::time_t{1000500};
+        },
+    };
+    const CommandLineResult result = ParseCommandLine(Args({u"/TIME", u"1:2:3"}), 1000000, fake);
+    ASSERT_EQ(result.action, A::StartWindows);
+    EXPECT_EQ(result.settings.wait, 500);
+    EXPECT_EQ(asked, std::vector<std::time_t>{1000000});
+    EXPECT_EQ(seenByMktime.tm_hour, 1);
+    EXPECT_EQ(seenByMktime.tm_min, 2);
+    EXPECT_EQ(seenByMktime.tm_sec, 3);
+    EXPECT_EQ(seenByMktime.tm_mday, 5);
+    EXPECT_EQ(seenByMktime.tm_mon, 6);
+    EXPECT_EQ(seenByMktime.tm_year, 140);
+    EXPECT_LT(seenByMktime.tm_isdst, 0);
+}
+
+TEST(ParseTimeConversion, ConversionFailureIsTimeExceeded) {
+    const LocalTime failing{
+        [](std::time_t, std::tm& out) { out = {}; out.tm_mday = 1; out.tm_year = 130; return true; },
+        [](std::tm&) { return std::time_t{-1}; },
+    };
+    const CommandLineResult result = ParseCommandLine(Args({u"/DATE", u"1/1/2030"}), 0, failing);
+    EXPECT_EQ(result.error, E::TimeExceeded);
+}
+
+// ---------------------------------------------------------------- texts
+
+struct TextCase {
+    const char* name;
+    std::vector<std::u16string> options;
+    const char16_t* english;
+    const char16_t* italian;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorTextTest, InBothLanguages) {
+    const TextCase& c = GetParam();
+    {
+        LanguageScope english(0x09);
+        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message, c.english);
+        EXPECT_EQ(ErrorCaption(), u"Halvane error");
+    }
+    {
+        LanguageScope italian(LangItalian);
+        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message, c.italian);
+        EXPECT_EQ(ErrorCaption(), u"Errore di Halvane");
+    }
+}
+
+const TextCase TextCases[] = {
+    {"Unknown", {u"/X"}, u"Unknown argument.", u"Argomento sconosciuto."},
+    {"Conflicting", {u"/DELAY", u"1", u"/DELAY", u"1"}, u"Conflicting arguments.", u"Argomenti in conflitto."},
+    {"Missing", {u"/LABEL"}, u"Missing argument.", u"Argomento mancante."},
+    {"Duplicated", {u"/CONFIG", u"/CONFIG"}, u"Duplicated argument.", u"Argomento duplicato."},
+    {"Date", {u"/DATE", u"x"}, u"Invalid date format.", u"Formato data illegale."},
+    {"Delay", {u"/DELAYS", u"x"}, u"Illegal delay format.", u"Formato attesa illegale."},
+    {"Time", {u"/TIME", u"x"}, u"Illegal time format.", u"Formato ora illegale."},
+    {"Pid", {u"/PID", u"x"}, u"Invalid process ID.", u"ID processo non valido."},
+    {"Exceeded", {u"/TIME", u"0:0:0"}, u"Time already exceeded.", u"Orario gi\u00e0 superato."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Errors, ErrorTextTest, ::testing::ValuesIn(TextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpText, CaptionAndOptionsInBothLanguages) {
+    const char16_t* options[] = {u"/BUTTON ", u"/CONFIG ", u"/DATE ", u"/DELAY ", u"/DELAYS ",
+                                 u"/HELP ",   u"/LABEL ",  u"/PID ",  u"/TIME ",  u"/TITLE "};
+    for (uint16_t language : {uint16_t{0x09}, LangItalian}) {
+        LanguageScope scope(language);
+        SCOPED_TRACE(language);
+        const std::u16string text = HelpText();
+        for (const char16_t* option : options) EXPECT_NE(text.find(u"\n" + std::u16string(option)), text.npos);
+        EXPECT_EQ(text.back(), u'.');
+    }
+    LanguageScope english(0x09);
+    EXPECT_EQ(HelpCaption(), u"Halvane help");
+    EXPECT_EQ(HelpText().substr(0, 20), u"Available options:\n\n");
+    // The English text runs its last two sentences together, as it always has.
+    EXPECT_NE(HelpText().find(u"same time./PID can be used more than one time to wait for\nmultiple processes."),
+              std::u16string::npos);
+    LanguageScope italian(LangItalian);
+    EXPECT_EQ(HelpCaption(), u"Aiuto di Halvane");
+    EXPECT_NE(HelpText().find(u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per "
+                              u"attendere pi\u00f9\nprocessi."),
+              std::u16string::npos);
+}
+
+// -------------------------------------------------------------- scanning
+
+struct ScanCase {
+    const char* name;
+    std::u16string input;
+    std::u16string format;
+    int read;
+    bool overflow;
+    int32_t first, second;  // the %d targets, starting at -7
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+class ScanTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanTest, ReadsLikeWideScanf) {
+    const ScanCase& c = GetParam();
+    int32_t first = -7, second = -7;
+    const ScanResult result = ScanNumbers(c.input, c.format, {&first, &second});
+    EXPECT_EQ(result.read, c.read);
+    EXPECT_EQ(result.overflow, c.overflow);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+}
+
+const ScanCase ScanCases[] = {
+    {"Two", u"12:34", u"%d:%d", 2, false, 12, 34},
+    {"LeadingBlanksBeforeEachNumber", u" \t12: \n34", u"%d:%d", 2, false, 12, 34},
+    {"BlankBeforeLiteralStops", u"12 :34", u"%d:%d", 1, false, 12, -7},
+    {"Signs", u"-12:+34", u"%d:%d", 2, false, -12, 34},
+    {"TrailingTextIgnored", u"12:34xyz", u"%d:%d", 2, false, 12, 34},
+    {"StopsAtLiteralMismatch", u"12/34", u"%d:%d", 1, false, 12, -7},
+    {"StopsAtNonNumber", u"12:x", u"%d:%d", 1, false, 12, -7},
+    {"InputEndsAfterFirst", u"12:", u"%d:%d", 1, false, 12, -7},
+    {"NothingRead", u"x12", u"%d", 0, false, -7, -7},
+    {"SignWithoutDigits", u"-", u"%d", 0, false, -7, -7},
+    {"EmptyIsEndOfInput", u"", u"%d", -1, false, -7, -7},
+    {"BlankIsEndOfInput", u"   ", u"%d", -1, false, -7, -7},
+    {"LargestSigned", u"2147483647:-2147483648", u"%d:%d", 2, false, 2147483647, -2147483647 - 1},
+    {"PastLargestSigned", u"2147483648", u"%d", 0, true, -7, -7},
+    {"PastSmallestSigned", u"1:-2147483649", u"%d:%d", 1, true, 1, -7},
+    {"LongRunOfDigits", u"000000000000000000000000012", u"%d", 1, false, 12, -7},
+    {"ManyDigitsOverflow", u"123456789012345678901234567890", u"%d", 0, true, -7, -7},
+    {"NonAsciiDigitIsNoNumber", u"\u0661", u"%d", 0, false, -7, -7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scan, ScanTest, ::testing::ValuesIn(ScanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScanUnsigned, WrapsNegativeAndRefusesPast32Bits) {
+    struct {
+        std::u16string input;
+        int read;
+        bool overflow;
+        uint32_t value;
+    } cases[] = {
+        {u"4294967295", 1, false, 4294967295u},
+        {u"-1", 1, false, 4294967295u},
+        {u"-4294967295", 1, false, 1u},
+        {u"4294967296", 0, true, 99u},
+        {u" +5s", 1, false, 5u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.input.begin(), c.input.end()));
+        uint32_t value = 99;
+        const ScanResult result = ScanNumbers(c.input, u"%u", {&value});
+        EXPECT_EQ(result.read, c.read);
+        EXPECT_EQ(result.overflow, c.overflow);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST(ScanTargets, WrongTargetTypeStopsTheScan) {
+    uint32_t value = 99;
+    const ScanResult result = ScanNumbers(u"5", u"%d", {&value});
+    EXPECT_EQ(result.read, 0);
+    EXPECT_EQ(value, 99u);
+}
+
+}  // namespace
