@@ -52,8 +52,9 @@ fuzz: deps
 	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f) || exit 1; \
 	done
 
-bench: build
-	bench/run.sh
+# Every benchmark beside the floor and the peer, in build-bench; writes bench/RESULTS.md.
+bench: deps
+	BENCH_BUILD=build-bench bench/run.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

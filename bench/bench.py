@@ -1,0 +1,451 @@
+#!/usr/bin/python3
+"""Measures Halvane beside the floor (a minimal Qt Widgets countdown) and the
+peer (kshutdown), all in the same run on the same machine, and writes the
+table of medians with min and max to bench/RESULTS.md.
+
+Every program runs inside BenchEnv: Xvfb, a private system bus with the mock
+logind, a private session bus. Nothing here can power the machine off: the
+only PowerOff any program can reach is the mock's, the peer is only ever
+given a one-hour countdown and is killed after measuring, and Halvane's
+short waits are started only after BenchEnv.guard() has passed.
+
+Usage: bench.py --build DIR [--runs N] [--idle-seconds S] [--out FILE]
+"""
+import argparse
+import datetime
+import json
+import os
+import platform as pyplatform
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchenv import BenchEnv  # noqa: E402
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+# ------------------------------------------------------------------ helpers
+class Figure:
+    """One row of the table: samples per program, in one unit."""
+
+    def __init__(self, name, unit, scale=1.0, digits=1, note=""):
+        self.name, self.unit, self.scale, self.digits, self.note = name, unit, scale, digits, note
+        self.samples = {}
+        self.errors = {}
+
+    def add(self, program, value):
+        self.samples.setdefault(program, []).append(value * self.scale)
+
+    def fail(self, program, why):
+        self.errors[program] = why
+
+    def median(self, program):
+        xs = self.samples.get(program)
+        return statistics.median(xs) if xs else None
+
+    def cell(self, program):
+        xs = self.samples.get(program)
+        if not xs:
+            return "n/a" + (f" ({self.errors[program]})" if program in self.errors else "")
+        f = f"{{:.{self.digits}f}}"
+        text = f"{f.format(statistics.median(xs))} ({f.format(min(xs))}–{f.format(max(xs))})"
+        if program in self.errors:
+            text += f" [{self.errors[program]}]"
+        return text
+
+    def ratio(self, a, b):
+        ma, mb = self.median(a), self.median(b)
+        if ma is None or mb is None or mb == 0:
+            return "–"
+        return f"{ma / mb:.2f}×"
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def proc_times(pid):
+    """(CPU seconds from utime+stime, on-CPU ns of every thread, voluntary and
+    involuntary context switches of every thread, thread count)."""
+    fields = read(f"/proc/{pid}/stat").rsplit(")", 1)[1].split()
+    cpu = (int(fields[11]) + int(fields[12])) / CLK_TCK
+    ns = vol = invol = threads = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            ns += int(read(f"/proc/{pid}/task/{tid}/schedstat").split()[0])
+            for line in read(f"/proc/{pid}/task/{tid}/status").splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    vol += int(line.split()[1])
+                elif line.startswith("nonvoluntary_ctxt_switches:"):
+                    invol += int(line.split()[1])
+            threads += 1
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended while we read
+    return cpu, ns, vol, invol, threads
+
+
+def proc_memory(pid):
+    """(RSS KiB, PSS KiB, shared libraries mapped)."""
+    rollup = {}
+    for line in read(f"/proc/{pid}/smaps_rollup").splitlines()[1:]:
+        parts = line.split()
+        if len(parts) >= 2 and parts[0].endswith(":"):
+            rollup[parts[0][:-1]] = int(parts[1])
+    libs = set()
+    for line in read(f"/proc/{pid}/maps").splitlines():
+        parts = line.split(None, 5)
+        if len(parts) == 6 and re.search(r"\.so(\.[0-9.]+)?$", parts[5].strip()):
+            libs.add(parts[5].strip())
+    return rollup.get("Rss", 0), rollup.get("Pss", 0), len(libs)
+
+
+class Started:
+    """A program started under mapwait --keep, with its window mapped."""
+
+    def __init__(self, env, mapwait, cmd, title=None, name=None, timeout=60):
+        args = [mapwait, "--keep", "--timeout", str(timeout)]
+        if title:
+            args += ["--title", title]
+        if name:
+            args += ["--name", name]
+        self.proc = subprocess.Popen(args + ["--"] + cmd, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, text=True)
+        self.line = self.proc.stdout.readline()
+        if not self.line.startswith("pid="):
+            rc = self.proc.wait(timeout=30)
+            raise RuntimeError({3: "ended before its window showed", 4: "no window"}.get(rc, f"mapwait {rc}"))
+        info = dict(kv.split("=", 1) for kv in self.line.split()[:4])
+        self.pid = int(info["pid"])
+        self.map_s = float(info["map_s"])
+        self.map_epoch = float(info["map_epoch"])
+
+    def stop(self):
+        if self.proc.poll() is None:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.kill(self.pid, signal.SIGKILL)
+                self.proc.wait(timeout=10)
+
+
+# ----------------------------------------------------------- the programs
+class Programs:
+    def __init__(self, build):
+        self.mapwait = os.path.join(build, "bench", "mapwait")
+        self.halvane = os.path.join(build, "halvane")
+        self.floor = os.path.join(build, "bench", "floor", "floor")
+        self.proclist = os.path.join(build, "bench", "proclist_bench")
+        self.peer = shutil.which("kshutdown")
+
+    def counting(self):
+        """name -> (command counting down one hour, exact title, title part)."""
+        progs = {"halvane": ([self.halvane, "/DELAY", "1:00:00"], "Halvane", None),
+                 "floor": ([self.floor], "floor", None)}
+        if self.peer:
+            # kshutdown's window title becomes its remaining time; it maps as "KShutdown".
+            progs["kshutdown"] = ([self.peer, "--shutdown", "1h"], None, "KShutdown")
+        return progs
+
+
+# -------------------------------------------------------------- figures
+def bench_startup(env, progs, runs, figs):
+    fig = Figure("Start-up: exec to window mapped", "ms", 1000, 1,
+                 "MapNotify on the root window, event-driven (mapwait); one warm-up run discarded")
+    counting = progs.counting()
+    for r in range(runs + 1):
+        for name, (cmd, title, part) in counting.items():
+            try:
+                s = Started(env.env, progs.mapwait, cmd, title, part)
+                s.stop()
+                if r > 0:
+                    fig.add(name, s.map_s)
+            except RuntimeError as e:
+                fig.fail(name, str(e))
+    figs.append(fig)
+
+
+def bench_immediate(env, progs, runs, figs, workdir):
+    fig = Figure("Start-up: `/DELAYS 0` exec to exit (no window, mock PowerOff)", "ms", 1000, 1,
+                 "hyperfine, 2 warm-up runs; each run's PowerOff checked in the mock's log")
+    figs.append(fig)
+    env.guard()
+    before = len(env.poweroff_times())
+    # One probe with a time limit first: a failed request would leave an error box open.
+    try:
+        subprocess.run([progs.halvane, "/DELAYS", "0"], env=env.env, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        fig.fail("halvane", "did not exit (error box?)")
+        return
+    if len(env.poweroff_times()) != before + 1:
+        fig.fail("halvane", "no PowerOff reached the mock")
+        return
+    n = max(runs, 10)
+    out = os.path.join(workdir, "immediate.json")
+    before = len(env.poweroff_times())
+    subprocess.run(["hyperfine", "-N", "--warmup", "2", "--runs", str(n), "--export-json", out,
+                    f"{progs.halvane} /DELAYS 0"], env=env.env, check=True, timeout=300,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for t in json.load(open(out))["results"][0]["times"]:
+        fig.add("halvane", t)
+    calls = len(env.poweroff_times()) - before
+    if calls != n + 2:
+        fig.fail("halvane", f"{calls} PowerOff calls for {n + 2} runs")
+
+
+def bench_idle(env, progs, runs, seconds, figs):
+    """All programs count side by side; each round measures `seconds` of idling."""
+    names = ["RSS while counting", "PSS while counting", "Shared libraries mapped",
+             f"CPU time over {seconds} s idle (utime+stime)", f"On-CPU time over {seconds} s idle (schedstat)",
+             f"Voluntary context switches over {seconds} s", f"Involuntary context switches over {seconds} s",
+             "Threads while counting"]
+    units = [("MiB", 1 / 1024, 1), ("MiB", 1 / 1024, 1), ("", 1, 0), ("ms", 1000, 0), ("ms", 1e-6, 2),
+             ("", 1, 0), ("", 1, 0), ("", 1, 0)]
+    f = [Figure(n, u, s, d) for n, (u, s, d) in zip(names, units)]
+    f[0].note = f[1].note = "/proc/PID/smaps_rollup at the end of each idle round"
+    f[3].note = f"/proc/PID/stat, {CLK_TCK} Hz ticks"
+    f[4].note = "sum of /proc/PID/task/*/schedstat"
+    f[5].note = "sum of /proc/PID/task/*/status"
+    figs.extend(f)
+    counting = progs.counting()
+    for _ in range(runs):
+        started = {}
+        for name, (cmd, title, part) in counting.items():
+            try:
+                started[name] = Started(env.env, progs.mapwait, cmd, title, part)
+            except RuntimeError as e:
+                f[0].fail(name, str(e))
+        time.sleep(3)  # let start-up work (fonts, caches, first paints) settle
+        first = {n: proc_times(s.pid) for n, s in started.items()}
+        time.sleep(seconds)
+        for n, s in started.items():
+            cpu, ns, vol, invol, threads = proc_times(s.pid)
+            c0, ns0, v0, i0, _ = first[n]
+            rss, pss, libs = proc_memory(s.pid)
+            for fig, value in zip(f, [rss, pss, libs, cpu - c0, ns - ns0, vol - v0, invol - i0, threads]):
+                fig.add(n, value)
+        for s in started.values():
+            s.stop()
+
+
+def bench_accuracy(env, progs, runs, delay, figs):
+    fig = Figure(f"`/DELAYS {delay}`: window mapped to PowerOff, minus {delay} s", "ms", 1000, 1,
+                 "wall clock of the map (mapwait) against the mock logind's log timestamp (ms); "
+                 "ticks played to a private null-sink sound server")
+    figs.append(fig)
+    for _ in range(runs):
+        env.guard()
+        before = len(env.poweroff_times())
+        try:
+            s = Started(env.sound_env or env.env, progs.mapwait, [progs.halvane, "/DELAYS", str(delay)], "Halvane")
+        except RuntimeError as e:
+            fig.fail("halvane", str(e))
+            return
+        try:
+            s.proc.wait(timeout=delay + 30)
+        except subprocess.TimeoutExpired:
+            s.stop()
+            fig.fail("halvane", "no exit after the countdown")
+            continue
+        calls = env.poweroff_times()[before:]
+        if len(calls) != 1:
+            fig.fail("halvane", f"{len(calls)} PowerOff calls in one run")
+        if calls:
+            fig.add("halvane", calls[0] - s.map_epoch - delay)
+
+
+def bench_process_wait(env, progs, runs, figs):
+    fig = Figure("`/DELAYS 0 /PID p`: awaited process's exit to PowerOff", "ms", 1000, 1,
+                 "SIGKILL of a sleeping child, then the mock logind's log timestamp (ms resolution)")
+    figs.append(fig)
+    for _ in range(runs):
+        env.guard()
+        sleeper = subprocess.Popen(["sleep", "600"])
+        before = len(env.poweroff_times())
+        try:
+            s = Started(env.env, progs.mapwait, [progs.halvane, "/DELAYS", "0", "/PID", str(sleeper.pid)], "Halvane")
+        except RuntimeError as e:
+            sleeper.kill()
+            sleeper.wait()
+            fig.fail("halvane", str(e))
+            return
+        time.sleep(1.0)
+        t_end = time.time()
+        sleeper.kill()
+        sleeper.wait()
+        try:
+            s.proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            s.stop()
+            fig.fail("halvane", "no exit after the process ended")
+            continue
+        calls = env.poweroff_times()[before:]
+        if len(calls) != 1:
+            fig.fail("halvane", f"{len(calls)} PowerOff calls in one run")
+        if calls:
+            fig.add("halvane", calls[0] - t_end)
+
+
+class Sleepers:
+    """Extra sleeping processes, killed and reaped on exit."""
+
+    def __init__(self):
+        self.procs = []
+
+    def grow(self, total):
+        while len(self.procs) < total:
+            self.procs.append(subprocess.Popen(["sleep", "3600"], stdin=subprocess.DEVNULL))
+
+    def close(self):
+        for p in self.procs:
+            p.kill()
+        for p in self.procs:
+            p.wait()
+        self.procs = []
+
+
+def bench_proclist(env, progs, runs, figs, workdir):
+    iterations = max(runs, 20)
+    sleepers = Sleepers()
+    try:
+        for extra in (0, 200, 2000):
+            sleepers.grow(extra)
+            total = sum(1 for d in os.listdir("/proc") if d.isdigit())
+            refill = Figure(f"Process list refill, {extra} extra processes ({total} in all)", "ms", 1000, 2,
+                            "FillProcessList on an offscreen check-list box, platform registry backend")
+            query = Figure(f"  of which the performance-data query ({extra} extra)", "ms", 1000, 2,
+                           "RegQueryValueEx of HKEY_PERFORMANCE_DATA, retries included")
+            figs.extend([refill, query])
+            r = subprocess.run([progs.proclist, str(iterations)], env=env.env, capture_output=True,
+                               text=True, timeout=600)
+            if r.returncode != 0:
+                refill.fail("halvane", (r.stderr.strip().splitlines() or [f"exit {r.returncode}"])[-1])
+            else:
+                for line in r.stdout.splitlines():
+                    kv = dict(x.split("=", 1) for x in line.split())
+                    refill.add("halvane", float(kv["refill_s"]))
+                    query.add("halvane", float(kv["query_s"]))
+                items = int(kv["items"]) if r.stdout else 0
+                refill.note += f"; {items} items listed"
+            out = os.path.join(workdir, f"ps-{extra}.json")
+            subprocess.run(["hyperfine", "-N", "--warmup", "2", "--runs", str(iterations), "--export-json", out,
+                            "ps -e -o pid=,comm="], check=True, timeout=600,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for t in json.load(open(out))["results"][0]["times"]:
+                refill.add("ps -e", t)
+    finally:
+        sleepers.close()
+
+
+# -------------------------------------------------------------- report
+def machine():
+    cpu = next((l.split(":", 1)[1].strip() for l in read("/proc/cpuinfo").splitlines()
+                if l.startswith("model name")), pyplatform.processor())
+    mem = next(l.split()[1] for l in read("/proc/meminfo").splitlines() if l.startswith("MemTotal"))
+
+    def pkg(name):
+        r = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True, text=True)
+        return r.stdout.strip() or "not installed"
+
+    def git(*args):
+        r = subprocess.run(["git", *args], capture_output=True, text=True,
+                           cwd=os.path.dirname(os.path.abspath(__file__)))
+        return r.stdout.strip()
+
+    return [("CPU", cpu), ("Cores", str(os.cpu_count())), ("Memory", f"{int(mem) / 1048576:.1f} GiB"),
+            ("Kernel", pyplatform.release()), ("Debian", read("/etc/debian_version").strip()),
+            ("Qt", pkg("libqt6core6")), ("kshutdown", pkg("kshutdown")),
+            ("Halvane commit", git("rev-parse", "--short", "HEAD") + (" (with local changes)" if git("status", "--porcelain", "--untracked-files=no") else "")),
+            ("Date", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"))]
+
+
+def write_results(path, figs, runs, elapsed, progs):
+    cols = ["halvane", "floor", "kshutdown"]
+    lines = ["# Benchmark results", "",
+             "Written by `make bench` (bench/run.sh, bench/bench.py); replaced at each run.", "",
+             "## Machine", "", "| | |", "|---|---|"]
+    lines += [f"| {k} | {v} |" for k, v in machine()]
+    lines += ["", "## Figures", "",
+              f"Median (min–max) over {runs} runs unless the note says otherwise; all programs measured "
+              "side by side in the same run. floor: a minimal Qt 6 Widgets window with one label updated "
+              "once a second (bench/floor). kshutdown: Debian's package, `kshutdown --shutdown 1h`, on the "
+              "private buses only.", "",
+              "| figure | unit | halvane | floor | kshutdown | halvane/floor | halvane/kshutdown |",
+              "|---|---|---|---|---|---|---|"]
+    proc_rows = []
+    for fig in figs:
+        if "ps -e" in fig.samples or fig.name.startswith("  of which"):
+            proc_rows.append(fig)
+            continue
+        lines.append(f"| {fig.name} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('floor')} | "
+                     f"{fig.cell('kshutdown')} | {fig.ratio('halvane', 'floor')} | {fig.ratio('halvane', 'kshutdown')} |")
+    if proc_rows:
+        lines += ["", "### Process list against `ps -e -o pid=,comm=`", "",
+                  "| figure | unit | halvane | ps -e | halvane/ps |", "|---|---|---|---|---|"]
+        for fig in proc_rows:
+            lines.append(f"| {fig.name} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('ps -e')} | "
+                         f"{fig.ratio('halvane', 'ps -e')} |")
+    lines += ["", "## How each figure was taken", ""]
+    for fig in figs:
+        if fig.note:
+            lines.append(f"- {fig.name.strip()}: {fig.note}.")
+    lines += ["", f"Whole run: {elapsed / 60:.1f} min."]
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print("\n".join(lines))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--idle-seconds", type=int, default=30)
+    ap.add_argument("--delay", type=int, default=20)
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
+    ap.add_argument("--only", default="", help="comma-separated subset: startup,immediate,idle,accuracy,wait,proclist")
+    a = ap.parse_args()
+    if a.runs < 5:
+        ap.error("at least five runs")
+    progs = Programs(os.path.abspath(a.build))
+    for p in (progs.mapwait, progs.floor):
+        if not os.access(p, os.X_OK):
+            sys.exit(f"missing {p}: run bench/run.sh, which builds it")
+    for p in (progs.halvane, progs.proclist):
+        if not os.access(p, os.X_OK):
+            print(f"warning: missing {p}; its figures will read n/a", file=sys.stderr)
+    only = set(filter(None, a.only.split(",")))
+    want = lambda k: not only or k in only  # noqa: E731
+    figs = []
+    start = time.monotonic()
+    workdir = tempfile.mkdtemp(prefix="halvane-bench-out-")
+    try:
+        with BenchEnv(sound=True) as env:
+            steps = [("startup", lambda: bench_startup(env, progs, a.runs, figs)),
+                     ("immediate", lambda: bench_immediate(env, progs, a.runs, figs, workdir)),
+                     ("idle", lambda: bench_idle(env, progs, a.runs, a.idle_seconds, figs)),
+                     ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
+                     ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
+                     ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir))]
+            for key, step in steps:
+                if want(key):
+                    print(f"== {key}", flush=True)
+                    step()
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    write_results(a.out, figs, a.runs, time.monotonic() - start, progs)
+
+
+if __name__ == "__main__":
+    main()
