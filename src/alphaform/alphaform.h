@@ -5,15 +5,18 @@
 // one (which fires the window's own handler, such as FormShow or FormClose).
 #pragma once
 
+#include <QEvent>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "alphaform/alpha_thread.h"
+
 class QMenu;
 class QAction;
-class TAlphaThread;
+class TVcluDockObject;
 
 // The option word.
 enum : uint32_t {
@@ -40,13 +43,34 @@ constexpr uint8_t ActiveAlpha = 255;
 constexpr uint8_t InactiveAlpha = 128;
 constexpr uint8_t FaintAlpha = 50;
 
+// The event a dockable form posts to itself to dock into a site (the
+// system's WM_REDOCK, WM_USER + 255; Qt's user events start at QEvent::User).
+constexpr QEvent::Type WM_REDOCK = static_cast<QEvent::Type>(QEvent::User + 255);
+
 enum class TDragKind { dkDrag, dkDock };
 enum class TDragMode { dmManual, dmAutomatic };
 enum class TAlign { alNone, alLeft, alRight, alTop, alBottom, alClient };
 
+// The alpha state of a form's window, which the fade worker drives from its
+// own thread: every member is atomic, and the window is reached through the
+// thread-safe platform setter. A member of the form of its own (not the form
+// itself), so the worker never calls through the form's changing vtable.
+class TWindowAlpha final : public TAlphaTarget {
+public:
+    bool AlphaBlend() const override { return Blend.load(); }
+    uint8_t AlphaBlendValue() const override { return Value.load(); }
+    void SetAlphaBlendValue(uint8_t alpha) override;
+
+    std::atomic<bool> Blend{false};
+    std::atomic<uint8_t> Value{255};
+    std::atomic<uintptr_t> NativeWindow{0};  // 0: no window the platform can reach
+};
+
 class TAlphaForm : public QWidget {
     Q_OBJECT
 public:
+    // owner: the owning widget, or nullptr for a window owned by the
+    // application. The form is a top-level window either way.
     TAlphaForm(QWidget* owner, uint32_t options);
     ~TAlphaForm() override;
 
@@ -56,19 +80,22 @@ public:
     virtual void ShowForm();
     void ShowDocked(QWidget* site, TAlign side);
     void Undock();
+    // The application's main form: the first form created, as the class
+    // library's MainForm is; nullptr without an application or a form.
     static QWidget* MainFormHandle();
     static void PostRedock(QWidget* control, QWidget* site);
 
     // The alpha value the fade worker drives. Safe from any thread.
-    bool AlphaBlend() const { return FAlphaBlend; }
-    uint8_t AlphaBlendValue() const { return FAlphaBlendValue.load(); }
-    void SetAlphaBlendValue(uint8_t alpha);
+    bool AlphaBlend() const { return FAlpha.AlphaBlend(); }
+    uint8_t AlphaBlendValue() const { return FAlpha.AlphaBlendValue(); }
+    void SetAlphaBlendValue(uint8_t alpha) { FAlpha.SetAlphaBlendValue(alpha); }
 
     TAlphaThread* FadeThread() const { return FFadeThread.get(); }
     TDragKind DragKind() const { return FDragKind; }
     TDragMode DragMode() const { return FDragMode; }
     bool AutoScroll() const { return FAutoScroll; }
     QMenu* PopupMenu() const { return FPopupMenu; }
+    // Not docked into a site: a top-level window.
     bool Floating() const;
 
     // The forms of the application in creation order (the components the
@@ -83,13 +110,27 @@ protected:
     virtual void Deactivate();
     virtual void Paint();
     virtual void Resizing();
-    // Native messages (snapping, redocking): true when handled and not to be
-    // passed on.
+    // Native messages: true when handled and not to be passed on. Linux
+    // sends none the form handles; moves arrive through moveEvent.
     virtual bool WndProc(const QByteArray& eventType, void* message, qintptr* result);
+    // Dock drags (used by the dock drag object).
+    virtual void DoStartDock(std::unique_ptr<TVcluDockObject>& dragObject);
+    virtual void DoEndDock(QWidget* target, int x, int y);
 
     // The window's own handlers, fired by the inherited operations.
     virtual void FormShow() {}
     virtual void FormClose() {}
+    // The window's destroy handler. Qt cannot call a derived override from
+    // the base destructor, so a window that needs one calls FormDestroy()
+    // from its own destructor.
+    virtual void FormDestroy() {}
+    virtual void FormStartDock(std::unique_ptr<TVcluDockObject>& /*dragObject*/) {}
+    virtual void FormEndDock(QWidget* /*target*/, int /*x*/, int /*y*/) {}
+
+    // With a Shift key down at activation: the first other visible, enabled
+    // form (in creation order) whose outer rectangle holds the cursor,
+    // edges included; nullptr when none does.
+    TAlphaForm* FormUnderCursor(const QPoint& cursor) const;
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -98,13 +139,26 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void customEvent(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
+private slots:
+    void PM_DockClick();
+    void PM_DockableClick();
+    void PM_UnDockClick();
+    void PM_DockFormPopup();
+
 private:
+    void ManualDock(QWidget* site, TAlign side);
+    void ManualFloat(const QRect& frame);
+    void UpdateNativeWindow();
+    void WindowPosChanging(const QPoint& pos);
+
     uint32_t FOptions = 0;
-    std::unique_ptr<TAlphaThread> FFadeThread;
-    bool FAlphaBlend = false;
-    std::atomic<uint8_t> FAlphaBlendValue{255};
+    QWidget* FOwner = nullptr;
+    TWindowAlpha FAlpha;
+    std::unique_ptr<TAlphaThread> FFadeThread;  // after FAlpha: joined before it goes
     bool Docking = false;
     bool UserFloated = false;
     bool GroupMoved = false;

@@ -1,0 +1,401 @@
+#include "alphaform/alphaform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "dock/dock_object.h"
+#include "platform/platform.h"
+#include "window_utils/background_tile.h"
+#include "window_utils/snapping.h"
+
+const bool FadeEnabled = false;
+const bool SnapEnabled = true;
+bool UserMoving = false;
+
+namespace {
+
+std::vector<TAlphaForm*>& Registry() {
+    static std::vector<TAlphaForm*> forms;
+    return forms;
+}
+
+class TRedockEvent : public QEvent {
+public:
+    explicit TRedockEvent(QWidget* site) : QEvent(WM_REDOCK), Site(site) {}
+    QPointer<QWidget> Site;  // a site destroyed before delivery reads as none
+};
+
+// The push button Return or Enter clicks: the focused button of the window
+// if any, as a focused button takes the key over, else its default button.
+QPushButton* ReturnButton(QWidget* window) {
+    auto usable = [window](QPushButton* button) {
+        return button != nullptr && button->window() == window && button->isVisible() && button->isEnabled();
+    };
+    if (QPushButton* focused = qobject_cast<QPushButton*>(window->focusWidget()); usable(focused)) return focused;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isDefault() && usable(button)) return button;
+    return nullptr;
+}
+
+}  // namespace
+
+void TWindowAlpha::SetAlphaBlendValue(uint8_t alpha) {
+    Value = alpha;
+    const uintptr_t window = NativeWindow.load();
+    if (Blend && window != 0) platform::SetWindowAlpha(window, alpha);
+}
+
+TAlphaForm::TAlphaForm(QWidget* owner, uint32_t options) : QWidget(owner, Qt::Window), FOwner(owner) {
+    Registry().push_back(this);
+    // Qt builds a derived window's layout after this constructor, so the
+    // floating size follows every later resize (Resizing) until docked.
+    DockSide = TAlign::alLeft;
+    FloatHeight = frameGeometry().height();
+    FloatWidth = frameGeometry().width();
+
+    PM_DockForm = new QMenu(this);
+    connect(PM_DockForm, &QMenu::aboutToShow, this, &TAlphaForm::PM_DockFormPopup);
+    PM_Dock = new QAction(QStringLiteral("Dock"), this);
+    connect(PM_Dock, &QAction::triggered, this, &TAlphaForm::PM_DockClick);
+    PM_Dockable = new QAction(QStringLiteral("Dockable"), this);
+    PM_Dockable->setCheckable(true);
+    PM_Dockable->setChecked(true);
+    connect(PM_Dockable, &QAction::triggered, this, &TAlphaForm::PM_DockableClick);
+    PM_UnDock = new QAction(QStringLiteral("Undock"), this);
+    connect(PM_UnDock, &QAction::triggered, this, &TAlphaForm::PM_UnDockClick);
+    PM_DockForm->addAction(PM_Dockable);
+    PM_DockForm->addAction(PM_Dock);
+    PM_DockForm->addAction(PM_UnDock);
+
+    SetOptions(options);
+}
+
+TAlphaForm::~TAlphaForm() {
+    FFadeThread.reset();
+    auto& forms = Registry();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+const std::vector<TAlphaForm*>& TAlphaForm::Forms() { return Registry(); }
+
+bool TAlphaForm::Floating() const { return isWindow(); }
+
+void TAlphaForm::SetOptions(uint32_t options) {
+    // 1. Docking.
+    if (options & afDockable) {
+        FAutoScroll = true;
+        FDragKind = TDragKind::dkDock;
+        FDragMode = TDragMode::dmAutomatic;
+        PM_Dockable->setChecked(true);
+    } else {
+        if (!Floating()) Undock();  // Undock tests the options still in force
+        FAutoScroll = false;
+        FDragKind = TDragKind::dkDrag;
+        FDragMode = TDragMode::dmManual;
+        PM_Dockable->setChecked(false);
+    }
+    // 2. Fading.
+    if (options & afFade) {
+        FAlpha.Blend = FadeEnabled;
+        if (FAlpha.Blend) UpdateNativeWindow();
+        if (!FFadeThread) FFadeThread = std::make_unique<TAlphaThread>(&FAlpha, false);
+    } else {
+        FFadeThread.reset();
+        if (FAlpha.Blend.exchange(false) && FAlpha.NativeWindow != 0)
+            platform::SetWindowAlpha(FAlpha.NativeWindow, 255);
+    }
+    // 3. The composited extended style double-buffers a window's children on
+    // Windows; X11 and Wayland have no such style (Qt's backing store already
+    // paints every window off-screen), so there is nothing to set here.
+    // 4. Popup menu.
+    FPopupMenu = (options & afDockMenu) ? PM_DockForm : nullptr;
+    // 5. Centring.
+    if (options & afCenterOnSet) CenterFormOn(this, MainFormHandle());
+    // 6.
+    FOptions = options;
+    // 7. A tiled form repaints through its own paint events.
+    if (!(options & afTiledBackground) && isVisible()) repaint();
+}
+
+void TAlphaForm::ShowForm() { ShowDocked(UserFloated ? nullptr : LastDockSite, DockSide); }
+
+void TAlphaForm::ShowDocked(QWidget* site, TAlign side) {
+    if (FOptions & afDockable) {
+        resize(FloatWidth - (frameGeometry().width() - width()),
+               FloatHeight - (frameGeometry().height() - height()));
+        if (site != nullptr) {
+            ManualDock(site, side);
+            LastDockSite = site;
+            UserFloated = false;
+        }
+    }
+    show();
+    if (!UserFloated && (FOptions & afFocusOnShow)) setFocus();
+}
+
+void TAlphaForm::Undock() {
+    if (!(FOptions & afDockable) || Floating()) return;
+    QPoint origin(0, 0);
+    if (LastDockSite != nullptr) origin = LastDockSite->mapToGlobal(QPoint(0, 0));
+    ManualFloat(QRect(origin.x(), origin.y(), FloatWidth, FloatHeight));
+    UserFloated = true;
+}
+
+QWidget* TAlphaForm::MainFormHandle() {
+    if (QApplication::instance() == nullptr || Registry().empty()) return nullptr;
+    return Registry().front();
+}
+
+void TAlphaForm::PostRedock(QWidget* control, QWidget* site) {
+    if (control == nullptr) return;
+    QCoreApplication::postEvent(control, new TRedockEvent(site));
+}
+
+// A docked form becomes a child of its site, placed on the given side.
+void TAlphaForm::ManualDock(QWidget* site, TAlign side) {
+    const bool wasVisible = isVisible();
+    setParent(site, Qt::Widget);
+    const QSize size = this->size();
+    switch (side) {
+        case TAlign::alRight: setGeometry(site->width() - size.width(), 0, size.width(), site->height()); break;
+        case TAlign::alTop: setGeometry(0, 0, site->width(), size.height()); break;
+        case TAlign::alBottom: setGeometry(0, site->height() - size.height(), site->width(), size.height()); break;
+        case TAlign::alClient: setGeometry(site->rect()); break;
+        case TAlign::alLeft:
+        case TAlign::alNone: setGeometry(0, 0, size.width(), site->height()); break;
+    }
+    if (wasVisible) show();
+}
+
+// frame: the outer rectangle the floating window gets, in screen pixels.
+void TAlphaForm::ManualFloat(const QRect& frame) {
+    const bool wasVisible = isVisible();
+    setParent(FOwner, Qt::Window);
+    resize(frame.size());
+    move(frame.topLeft());
+    if (wasVisible) show();
+}
+
+void TAlphaForm::UpdateNativeWindow() {
+    // Only X11 windows can be given an alpha value from another thread.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !testAttribute(Qt::WA_WState_Created) ||
+        !isWindow()) {
+        FAlpha.NativeWindow = 0;
+        return;
+    }
+    FAlpha.NativeWindow = static_cast<uintptr_t>(winId());
+}
+
+TAlphaForm* TAlphaForm::FormUnderCursor(const QPoint& cursor) const {
+    for (TAlphaForm* form : Registry()) {
+        if (form == this || !form->isVisible() || !form->isEnabled()) continue;
+        const QRect outer = form->frameGeometry();
+        // Left <= x <= Left + Width: the far edges count as inside.
+        if (cursor.x() >= outer.x() && cursor.x() <= outer.x() + outer.width() && cursor.y() >= outer.y() &&
+            cursor.y() <= outer.y() + outer.height())
+            return form;
+    }
+    return nullptr;
+}
+
+void TAlphaForm::Activate() {
+    if ((FOptions & afFade) && FFadeThread) {
+        if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) {
+            if (TAlphaForm* other = FormUnderCursor(QCursor::pos())) {
+                other->activateWindow();
+                other->setFocus();
+                FFadeThread->FadeTo(ActiveAlpha, false);
+            }
+        } else {
+            FFadeThread->FadeTo(ActiveAlpha, false);
+        }
+    }
+}
+
+void TAlphaForm::Deactivate() {
+    if ((FOptions & afFade) && FFadeThread && (!(FOptions & afDockable) || Floating()) &&
+        (!(FOptions & afFadeOnOverlap) || OverlapsOtherForm(this)))
+        FFadeThread->FadeTo(InactiveAlpha, false);
+}
+
+void TAlphaForm::DoShow() {
+    UpdateNativeWindow();
+    SetAlphaBlendValue(FaintAlpha);
+    if (!(FOptions & afDockable)) {
+        if (FOptions & afCenterOnShow) CenterFormOn(this, MainFormHandle());
+        if (FOptions & afForeground) {
+            raise();
+            activateWindow();
+        }
+    }
+    FormShow();
+}
+
+void TAlphaForm::DoClose(bool& /*accept*/) {
+    if ((FOptions & afDockable) && !Floating()) {
+        // Parked just outside the top-left corner of the primary screen.
+        ManualFloat(QRect(-FloatWidth, -FloatHeight, FloatWidth, FloatHeight));
+    } else if ((FOptions & afFade) && FFadeThread) {
+        FFadeThread->FadeTo(FaintAlpha, true);  // the close waits for the fade
+    }
+    FormClose();
+}
+
+void TAlphaForm::Paint() {
+    if (FOptions & afTiledBackground) PaintBackgroundTile(this);
+}
+
+void TAlphaForm::Resizing() {
+    if (Floating() && !Docking) {
+        FloatHeight = frameGeometry().height();
+        FloatWidth = frameGeometry().width();
+    }
+}
+
+bool TAlphaForm::WndProc(const QByteArray& eventType, void* message, qintptr* result) {
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TAlphaForm::DoStartDock(std::unique_ptr<TVcluDockObject>& dragObject) {
+    Docking = true;
+    FormStartDock(dragObject);
+    if (!dragObject) dragObject = std::make_unique<TVcluDockObject>(this);
+}
+
+void TAlphaForm::DoEndDock(QWidget* target, int x, int y) {
+    if (target != nullptr) {
+        LastDockSite = target;
+        UserFloated = false;
+    } else {
+        UserFloated = true;
+    }
+    Docking = false;
+    FormEndDock(target, x, y);
+}
+
+// A move has happened (Qt reports moves after the fact): snap the new
+// position and move again when snapping changed it. X11 and Wayland do not
+// tell a client when the user starts or ends moving it, so UserMoving is
+// never set here and only afSnap snapping runs.
+void TAlphaForm::WindowPosChanging(const QPoint& pos) {
+    if (!SnapEnabled || !isWindow()) return;
+    TWindowPos windowPos;
+    windowPos.x = pos.x();
+    windowPos.y = pos.y();
+    windowPos.cx = frameGeometry().width();
+    windowPos.cy = frameGeometry().height();
+    if (UserMoving) {
+        if (!(FOptions & afSnapDrag)) return;
+        SnapWindowPos(this, windowPos);
+        MoveFormGroup(this, windowPos.x - pos.x(), windowPos.y - pos.y());
+    } else {
+        if (!(FOptions & afSnap)) return;
+        SnapWindowPos(this, windowPos);
+    }
+    if (windowPos.x != pos.x() || windowPos.y != pos.y()) move(windowPos.x, windowPos.y);
+}
+
+void TAlphaForm::PM_DockFormPopup() {
+    const bool dockable = (FOptions & afDockable) != 0;
+    PM_Dock->setEnabled(dockable && Floating());
+    PM_UnDock->setEnabled(dockable && !Floating());
+    PM_Dockable->setEnabled(true);
+}
+
+void TAlphaForm::PM_DockableClick() {
+    // The action has toggled its own check mark already; SetOptions sets it
+    // from the option, so decide by the option in force.
+    SetOptions((FOptions & afDockable) ? (FOptions & ~uint32_t{afDockable}) : (FOptions | afDockable));
+}
+
+void TAlphaForm::PM_DockClick() { ShowDocked(LastDockSite, DockSide); }
+
+void TAlphaForm::PM_UnDockClick() { Undock(); }
+
+// ------------------------------------------------------------ Qt handlers
+
+void TAlphaForm::showEvent(QShowEvent* event) {
+    // A window shown again by the window system (restored) is no new show.
+    if (!event->spontaneous()) DoShow();
+    QWidget::showEvent(event);
+}
+
+void TAlphaForm::closeEvent(QCloseEvent* event) {
+    bool accept = true;
+    DoClose(accept);
+    if (accept)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TAlphaForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Activate();
+        else
+            Deactivate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TAlphaForm::paintEvent(QPaintEvent* event) {
+    Paint();
+    QWidget::paintEvent(event);
+}
+
+void TAlphaForm::moveEvent(QMoveEvent* event) {
+    WindowPosChanging(frameGeometry().topLeft());
+    QWidget::moveEvent(event);
+}
+
+void TAlphaForm::resizeEvent(QResizeEvent* event) {
+    Resizing();
+    QWidget::resizeEvent(event);
+}
+
+void TAlphaForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (QPushButton* button = ReturnButton(this)) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TAlphaForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (FPopupMenu != nullptr) {
+        FPopupMenu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
+void TAlphaForm::customEvent(QEvent* event) {
+    if (event->type() == WM_REDOCK) {
+        QWidget* site = static_cast<TRedockEvent*>(event)->Site;
+        ShowDocked(site, DockSide);
+        const QPoint cursor = QCursor::pos();
+        DoEndDock(site, cursor.x(), cursor.y());
+        return;
+    }
+    QWidget::customEvent(event);
+}
+
+bool TAlphaForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    return WndProc(eventType, message, result);
+}
