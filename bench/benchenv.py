@@ -139,7 +139,8 @@ class BenchEnv:
         with open(self.calls_log) as f:
             for line in f:
                 parts = line.split()
-                if len(parts) >= 2 and parts[1] == "PowerOff":
+                # "<time> PowerOff True"; a refusal adds "<time> PowerOff raised: ...".
+                if len(parts) == 3 and parts[1] == "PowerOff" and parts[2] in ("True", "False"):
                     out.append(float(parts[0]))
         return out
 
