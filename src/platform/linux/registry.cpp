@@ -1,0 +1,181 @@
+// The registry as far as the process list reads it: the English counter-name
+// table and the performance data of the process object, built from /proc in
+// the structures the system documents.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dlg_config/perf_data.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+// The predefined keys carry their Windows values.
+const RegKey HKeyLocalMachine = static_cast<RegKey>(static_cast<int32_t>(0x80000002));
+const RegKey HKeyPerformanceData = static_cast<RegKey>(static_cast<int32_t>(0x80000004));
+
+namespace {
+
+// The only key this backend opens: perflib's English language subkey.
+constexpr RegKey PerflibEnglishKey = 0x1009;
+constexpr std::u16string_view PerflibEnglishPath =
+    u"software\\microsoft\\windows nt\\currentversion\\perflib\\009";
+
+// (index, name) pairs of the counter-name table, with the classic indices.
+constexpr std::u16string_view CounterNames[][2] = {
+    {u"2", u"System"},   {u"4", u"Memory"},      {u"6", u"% Processor Time"}, {u"230", u"Process"},
+    {u"232", u"Thread"}, {u"238", u"Processor"}, {u"784", u"ID Process"},
+};
+
+// Registry names are compared without regard to ASCII letter case.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> CounterTable() {
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](std::u16string_view text) {
+        for (char16_t c : text) {
+            bytes.push_back(static_cast<uint8_t>(c));
+            bytes.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        bytes.push_back(0);
+        bytes.push_back(0);
+    };
+    for (const auto& pair : CounterNames) {
+        put(pair[0]);
+        put(pair[1]);
+    }
+    put(u"");
+    return bytes;
+}
+
+// A whole small /proc file; nothing when it cannot be read (the process ended).
+std::optional<std::string> ReadProcFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// Kernel threads carry PF_KTHREAD in the flags of their stat line, and their
+// parent is kthreadd (pid 2).
+bool IsKernelThread(const std::string& stat) {
+    constexpr unsigned long PfKthread = 0x00200000;
+    const size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) return false;
+    unsigned long ppid = 0, flags = 0;
+    char state = 0;
+    int pgrp = 0, session = 0, tty = 0, tpgid = 0;
+    if (std::sscanf(stat.c_str() + paren + 1, " %c %lu %d %d %d %d %lu", &state, &ppid, &pgrp, &session, &tty,
+                    &tpgid, &flags) != 7)
+        return false;
+    return (flags & PfKthread) != 0 || ppid == 2;
+}
+
+std::optional<uint32_t> ParsePid(const char* name) {
+    if (*name == '\0') return std::nullopt;
+    uint64_t pid = 0;
+    for (const char* p = name; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return std::nullopt;
+        pid = pid * 10 + static_cast<uint64_t>(*p - '0');
+        if (pid > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<uint32_t>(pid);
+}
+
+// One entry per user-space process; processes that end meanwhile are skipped.
+std::vector<ProcessInstance> RunningProcesses() {
+    std::vector<ProcessInstance> processes;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return processes;
+    while (const dirent* entry = ::readdir(proc)) {
+        const auto pid = ParsePid(entry->d_name);
+        if (!pid) continue;
+        const std::string dir = std::string("/proc/") + entry->d_name;
+        const auto stat = ReadProcFile(dir + "/stat");
+        if (!stat || IsKernelThread(*stat)) continue;
+        const auto cmdline = ReadProcFile(dir + "/cmdline");
+        const auto comm = ReadProcFile(dir + "/comm");
+        if (!cmdline || !comm) continue;
+        processes.push_back({ProcessDisplayName(*cmdline, *comm), *pid});
+    }
+    ::closedir(proc);
+    return processes;
+}
+
+// Hands a value to the caller as the system does: the size alone when data
+// is null, ErrorMoreData with the size needed when the buffer is too small.
+uint32_t AnswerValue(const std::vector<uint8_t>& value, uint8_t* data, uint32_t* size) {
+    if (size == nullptr) return ErrorInvalidParameter;
+    const auto needed = static_cast<uint32_t>(value.size());
+    if (data == nullptr) {
+        *size = needed;
+        return ErrorSuccess;
+    }
+    if (*size < needed) {
+        *size = needed;
+        return ErrorMoreData;
+    }
+    if (needed > 0) std::memcpy(data, value.data(), needed);
+    *size = needed;
+    return ErrorSuccess;
+}
+
+}  // namespace
+
+uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t /*access*/, RegKey* result) {
+    if (result == nullptr) return ErrorInvalidParameter;
+    if (key != HKeyLocalMachine) return ErrorInvalidHandle;
+    if (!SameName(subKey, PerflibEnglishPath)) return ErrorFileNotFound;
+    *result = PerflibEnglishKey;
+    return ErrorSuccess;
+}
+
+uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size) {
+    if (key == PerflibEnglishKey) {
+        if (!SameName(valueName, u"Counters")) return ErrorFileNotFound;
+        return AnswerValue(CounterTable(), data, size);
+    }
+    if (key == HKeyPerformanceData) {
+        if (valueName != u"230") return ErrorFileNotFound;
+        return AnswerValue(BuildProcessBlock(RunningProcesses()), data, size);
+    }
+    return ErrorInvalidHandle;
+}
+
+uint32_t RegCloseKey(RegKey key) {
+    if (key == PerflibEnglishKey || key == HKeyLocalMachine || key == HKeyPerformanceData)
+        return ErrorSuccess;
+    return ErrorInvalidHandle;
+}
+
+const char16_t* ImageSuffix() {
+    return u"";
+}
+
+}  // namespace platform

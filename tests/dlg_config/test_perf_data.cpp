@@ -1,0 +1,378 @@
+// The performance-data walk of the process list: the counter-name table, the
+// data block, the item text, and the block the Linux backend writes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dlg_config/perf_data.h"
+#include "perf_block_writer.h"
+
+using halvane_test::CounterTable;
+using halvane_test::FixtureBlock;
+using halvane_test::FixtureInstance;
+using halvane_test::FixtureSpec;
+using halvane_test::WriteFixtureBlock;
+
+namespace {
+
+using Pairs = std::vector<ProcessInstance>;
+
+constexpr uint32_t OwnId = 4242;
+constexpr uint32_t IdIndex = 784;
+
+std::string Utf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "\\u" + std::to_string(c);
+    return out;
+}
+
+// ----------------------------------------------------------- FindProcessCounters
+
+struct CountersCase {
+    const char* name;
+    std::u16string table;
+    std::optional<std::u16string> processIndex;
+    std::optional<uint32_t> idProcessIndex;
+};
+
+const CountersCase CountersCases[] = {
+    {"classic_table",
+     CounterTable({u"1", u"1847", u"2", u"System", u"230", u"Process", u"784", u"ID Process"}), u"230", 784},
+    {"id_process_twice_later_wins",
+     CounterTable({u"230", u"process", u"784", u"ID Process", u"1410", u"id PROCESS"}), u"230", 1410},
+    {"process_twice_later_wins",
+     CounterTable({u"230", u"Process", u"999", u"PROCESS", u"784", u"ID Process"}), u"999", 784},
+    {"first_string_process_gives_empty_index", CounterTable({u"Process", u"784", u"ID Process"}), u"", 784},
+    {"names_missing", CounterTable({u"2", u"System", u"4", u"Memory"}), std::nullopt, std::nullopt},
+    {"whole_string_match_only",
+     CounterTable({u"230", u"Processes", u"784", u"process id", u"5", u"ID Process2"}), std::nullopt,
+     std::nullopt},
+    {"walk_stops_at_empty_string", CounterTable({u"230", u"Process", u"", u"784", u"ID Process"}), u"230",
+     std::nullopt},
+    {"index_is_trailing_digit_run", CounterTable({u"x12", u"process", u"id 77", u"id process"}), u"12", 77},
+    {"no_trailing_digits", CounterTable({u"12x", u"process", u"784!", u"id process"}), u"", std::nullopt},
+    {"index_text_kept_as_written", CounterTable({u"0230", u"Process", u"0784", u"ID Process"}), u"0230", 784},
+    {"index_beyond_32_bits", CounterTable({u"4294967296", u"ID Process"}), std::nullopt, std::nullopt},
+    {"largest_32_bit_index", CounterTable({u"4294967295", u"ID Process"}), std::nullopt, 4294967295u},
+    {"name_string_as_index_of_next", CounterTable({u"230", u"Process", u"Process"}), u"", std::nullopt},
+    {"unterminated_last_string", std::u16string(u"230\0Process", 11), u"230", std::nullopt},
+    {"unterminated_index_before_end",
+     std::u16string(u"784\0id process\0"
+                    "9",
+                    17),
+     std::nullopt, 784},
+    {"empty_data", std::u16string(), std::nullopt, std::nullopt},
+};
+
+class FindProcessCountersTest : public testing::TestWithParam<CountersCase> {};
+
+TEST_P(FindProcessCountersTest, FindsTheLastMatchingPair) {
+    const CountersCase& c = GetParam();
+    // A copy of exactly the table's length, so that ASan sees any read past it.
+    const std::vector<char16_t> data(c.table.begin(), c.table.end());
+    const ProcessCounters found = FindProcessCounters(data.data(), data.size());
+    EXPECT_EQ(found.processIndex, c.processIndex);
+    EXPECT_EQ(found.idProcessIndex, c.idProcessIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, FindProcessCountersTest, testing::ValuesIn(CountersCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindProcessCounters, ReadsNoFurtherThanTheCountItIsGiven) {
+    // The names lie beyond the count: they must not be seen.
+    const std::u16string table = CounterTable({u"2", u"System", u"230", u"Process", u"784", u"ID Process"});
+    const ProcessCounters found = FindProcessCounters(table.data(), 9);
+    EXPECT_FALSE(found.processIndex.has_value());
+    EXPECT_FALSE(found.idProcessIndex.has_value());
+}
+
+// --------------------------------------------------------- ReadProcessInstances
+
+std::vector<FixtureInstance> NormalInstances() {
+    return {{u"svchost", 688},   {u"Idle", 0},  {u"svchost", 904},
+            {u"halvane", OwnId}, {u"a(b)", 12}, {u"bash", 1001}};
+}
+
+const Pairs NormalPairs = {{u"svchost", 688}, {u"svchost", 904}, {u"a(b)", 12}, {u"bash", 1001}};
+
+struct BlockCase {
+    const char* name;
+    FixtureSpec spec;
+    std::optional<Pairs> expected;  // nothing: a refusal
+};
+
+FixtureSpec Normal() {
+    return halvane_test::SpecOf(NormalInstances());
+}
+
+std::vector<BlockCase> BlockCases() {
+    std::vector<BlockCase> cases;
+    cases.push_back({"normal_block", Normal(), NormalPairs});
+    cases.push_back({"zero_instances_give_empty_list", FixtureSpec{}, Pairs{}});
+    {
+        FixtureSpec s = Normal();
+        s.numInstances = -1;
+        cases.push_back({"negative_instance_count_gives_empty_list", s, Pairs{}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.numInstances = 3;
+        cases.push_back({"instance_count_limits_the_walk", s, Pairs{{u"svchost", 688}, {u"svchost", 904}}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.numInstances = INT32_MAX;
+        cases.push_back({"absurd_instance_count_stops_at_data_end", s, NormalPairs});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.counterIndices = {6, 232};
+        cases.push_back({"no_counter_with_the_index_refuses", s, std::nullopt});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.numCounters = 1;
+        cases.push_back({"counter_beyond_the_counter_count_refuses", s, std::nullopt});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.counterIndices = {6, 232};
+        s.numCounters = UINT32_MAX;
+        cases.push_back({"absurd_counter_count_without_match_refuses", s, std::nullopt});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.numCounters = UINT32_MAX;
+        cases.push_back({"absurd_counter_count_with_match_reads_block", s, NormalPairs});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.counterIndices = {784, 784};
+        cases.push_back({"first_matching_counter_wins", s, NormalPairs});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.instances[2].definitionLength = 0;
+        cases.push_back({"zero_definition_length_ends_walk", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.instances[2].definitionLength = 23;
+        cases.push_back({"definition_length_inside_its_record_ends_walk", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.instances[2].blockLength = 0;
+        cases.push_back({"zero_counter_block_length_ends_walk", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.instances[2].blockLength = 3;
+        cases.push_back({"counter_block_length_inside_its_field_ends_walk", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.instances[4].nameOffset = 0x7FFFFFF0;
+        cases.push_back({"name_outside_the_data_ends_walk", s, Pairs{{u"svchost", 688}, {u"svchost", 904}}});
+    }
+    {
+        FixtureSpec s = Normal();
+        s.instances[0].nameOffset = UINT32_MAX;
+        cases.push_back({"name_offset_at_32_bit_limit_ends_walk", s, Pairs{}});
+    }
+    return cases;
+}
+
+class ReadProcessInstancesTest : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(ReadProcessInstancesTest, ReadsThePairsOrRefuses) {
+    const BlockCase& c = GetParam();
+    const FixtureBlock block = WriteFixtureBlock(c.spec);
+    const auto pairs = ReadProcessInstances(block.bytes.data(), block.bytes.size(), IdIndex, OwnId);
+    EXPECT_EQ(pairs, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ReadProcessInstancesTest, testing::ValuesIn(BlockCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadProcessInstances, TruncatedAnywhereRefusesOrKeepsTheCompleteInstances) {
+    const FixtureBlock block = WriteFixtureBlock(Normal());
+    const std::vector<FixtureInstance> instances = NormalInstances();
+    for (size_t cut = 0; cut <= block.bytes.size(); ++cut) {
+        SCOPED_TRACE("data cut to " + std::to_string(cut) + " bytes");
+        // A copy of exactly cut bytes, so that ASan sees any read past the end.
+        const std::vector<uint8_t> data(block.bytes.begin(),
+                                        block.bytes.begin() + static_cast<ptrdiff_t>(cut));
+        const auto pairs = ReadProcessInstances(data.data(), data.size(), IdIndex, OwnId);
+        if (cut < block.counterDefinitionsEnd) {
+            EXPECT_FALSE(pairs.has_value());
+            continue;
+        }
+        Pairs expected;
+        for (size_t i = 0; i < instances.size() && block.instanceEnds[i] <= cut; ++i)
+            if (instances[i].id != 0 && instances[i].id != OwnId)
+                expected.push_back({instances[i].name, instances[i].id});
+        EXPECT_EQ(pairs, expected);
+    }
+}
+
+TEST(ReadProcessInstances, OwnIdAndZeroAreLeftOutWhateverTheOwnIdIs) {
+    const FixtureBlock block = WriteFixtureBlock(Normal());
+    const auto pairs = ReadProcessInstances(block.bytes.data(), block.bytes.size(), IdIndex, 904);
+    EXPECT_EQ(pairs, (Pairs{{u"svchost", 688}, {u"halvane", OwnId}, {u"a(b)", 12}, {u"bash", 1001}}));
+}
+
+TEST(ReadProcessInstances, HeaderOffsetsBeyondTheDataRefuse) {
+    struct Case {
+        const char* name;
+        size_t field;
+        uint32_t value;
+    };
+    FixtureBlock block = WriteFixtureBlock(Normal());
+    const uint32_t object = 88 + 24;  // the fixture's header: 88 bytes and the system name
+    const Case cases[] = {
+        {"block_header_length", 24, 0xFFFFFFF0u},
+        {"block_header_length_near_end", 24, static_cast<uint32_t>(block.bytes.size() - 8)},
+        {"object_header_length", object + 8, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> data = block.bytes;
+        for (int i = 0; i < 4; ++i) data[c.field + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        EXPECT_FALSE(ReadProcessInstances(data.data(), data.size(), IdIndex, OwnId).has_value());
+    }
+}
+
+// ---------------------------------------------------------------- item text
+
+TEST(FormatProcessItem, NameSuffixBlankAndSignedIdInParentheses) {
+    struct Case {
+        std::u16string name;
+        uint32_t id;
+        const char16_t* suffix;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {u"bash", 4242, u"", u"bash (4242)"},
+        {u"notepad", 4242, u".exe", u"notepad.exe (4242)"},
+        {u"a(b)", 12, u".exe", u"a(b).exe (12)"},
+        {u"svchost", 688, u"", u"svchost (688)"},
+        {u"big", 0x80000000u, u"", u"big (-2147483648)"},
+        {u"", 7, u"", u" (7)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        EXPECT_EQ(FormatProcessItem(c.name, c.id, c.suffix), c.text);
+    }
+}
+
+// ---------------------------------------------------- the backend's block writer
+
+uint32_t FieldAt(const std::vector<uint8_t>& bytes, size_t pos) {
+    return static_cast<uint32_t>(bytes[pos] | bytes[pos + 1] << 8 | bytes[pos + 2] << 16 |
+                                 bytes[pos + 3] << 24);
+}
+
+TEST(BuildProcessBlock, WritesTheDocumentedHeaders) {
+    const std::vector<ProcessInstance> processes = {{u"init", 1}, {u"bash", 77}};
+    const std::vector<uint8_t> block = BuildProcessBlock(processes);
+    ASSERT_GE(block.size(), 88u + 64u + 40u);
+    const std::vector<uint8_t> signature = {'P', 0, 'E', 0, 'R', 0, 'F', 0};
+    EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 8), signature);
+    EXPECT_EQ(FieldAt(block, 20), block.size()) << "TotalByteLength";
+    const uint32_t object = FieldAt(block, 24);
+    EXPECT_EQ(object, 88u) << "HeaderLength";
+    EXPECT_EQ(FieldAt(block, 28), 1u) << "NumObjectTypes";
+    EXPECT_EQ(FieldAt(block, object), block.size() - object) << "object TotalByteLength";
+    EXPECT_EQ(FieldAt(block, object + 12), ProcessObjectIndex);
+    EXPECT_EQ(FieldAt(block, object + 32), 1u) << "NumCounters";
+    EXPECT_EQ(FieldAt(block, object + 40), 2u) << "NumInstances";
+    const uint32_t counter = object + FieldAt(block, object + 8);
+    EXPECT_EQ(FieldAt(block, counter), 40u) << "counter ByteLength";
+    EXPECT_EQ(FieldAt(block, counter + 4), IdProcessCounterIndex);
+    EXPECT_EQ(FieldAt(block, counter + 32), 4u) << "CounterSize";
+    const uint32_t instance = object + FieldAt(block, object + 4);
+    EXPECT_EQ(instance % 8, 0u) << "instances are 8-byte aligned";
+    EXPECT_EQ(FieldAt(block, instance + 20), 10u) << "NameLength of init with its NUL";
+}
+
+TEST(BuildProcessBlock, ReadsBackThroughTheWalk) {
+    const std::vector<std::vector<ProcessInstance>> lists = {
+        {},
+        {{u"systemd", 1}},
+        {{u"a", 2}, {u"odd-length", 3}, {u"\U0001F600 emoji", 4}, {u"caf\u00e9", 5}, {u"x", 0}, {u"own", 99}},
+    };
+    for (const auto& processes : lists) {
+        SCOPED_TRACE(std::to_string(processes.size()) + " processes");
+        const std::vector<uint8_t> block = BuildProcessBlock(processes);
+        const auto pairs = ReadProcessInstances(block.data(), block.size(), IdProcessCounterIndex, 99);
+        ASSERT_TRUE(pairs.has_value());
+        Pairs expected;
+        for (const auto& p : processes)
+            if (p.id != 0 && p.id != 99) expected.push_back(p);
+        EXPECT_EQ(*pairs, expected);
+    }
+}
+
+// ------------------------------------------------------------ process names
+
+TEST(ProcessDisplayName, BaseNameOfTheFirstWordElseTheShortName) {
+    using namespace std::string_view_literals;
+    struct Case {
+        const char* name;
+        std::string_view cmdline, comm;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"path_and_arguments", "/usr/bin/bash\0-l\0"sv, "bash\n", u"bash"},
+        {"bare_word",
+         "sleep\0"
+         "30\0"sv,
+         "sleep\n", u"sleep"},
+        {"argv0_differs_from_comm",
+         "/tmp/x/halvane-probe\0"
+         "30\0"sv,
+         "sleep\n", u"halvane-probe"},
+        {"long_name_beyond_comm", "/opt/app/a-very-long-program-name\0"sv, "a-very-long-pro\n",
+         u"a-very-long-program-name"},
+        {"empty_cmdline_uses_comm", ""sv, "kworker/0:1\n", u"kworker/0:1"},
+        {"rewritten_title", "sshd: alice@pts/0\0\0\0"sv, "sshd\n", u"sshd"},
+        {"rewritten_title_with_path", "/usr/lib/firefox/firefox -contentproc 12\0"sv, "Isolated Web Co\n",
+         u"firefox"},
+        {"blank_inside_a_real_argument", "/opt/My App/run\0--x\0"sv, "run\n", u"run"},
+        {"trailing_slash_uses_comm", "/usr/bin/\0"sv, "weird\n", u"weird"},
+        {"utf8_name", "/usr/bin/caf\xc3\xa9\0"sv, "caf\xc3\xa9\n", u"caf\u00e9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProcessDisplayName(c.cmdline, c.comm), c.expected);
+    }
+}
+
+TEST(DecodeUtf8, ValidSequencesAndReplacementOfInvalidBytes) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"ascii", "bash", u"bash"},
+        {"two_and_three_bytes", "\xc3\xa9\xe2\x82\xac", u"\u00e9\u20ac"},
+        {"four_bytes_to_surrogates", "\xf0\x9f\x98\x80", u"\U0001F600"},
+        {"stray_continuation", "a\x80z", u"a\uFFFDz"},
+        {"truncated_sequence_at_end", "a\xe2\x82", u"a\uFFFD\uFFFD"},
+        {"overlong", "\xc0\xaf", u"\uFFFD\uFFFD"},
+        {"encoded_surrogate", "\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond_unicode", "\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeUtf8(c.text), c.expected);
+    }
+}
+
+}  // namespace
