@@ -399,3 +399,7 @@ void TAlphaForm::customEvent(QEvent* event) {
 bool TAlphaForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     return WndProc(eventType, message, result);
 }
+
+// Compiled here rather than in the library's shared moc unit, so a program
+// that uses the base form does not link every other window with it.
+#include "moc_alphaform.cpp"
