@@ -1,0 +1,360 @@
+"""End-to-end fixture for Halvane: a private D-Bus bus with python3-dbusmock's
+logind on it, optionally an Xvfb display, and helpers to run the real
+executable against them.
+
+Nothing here ever talks to the real system bus: every child gets
+DBUS_SYSTEM_BUS_ADDRESS (and HALVANE_TEST_BUS) set to the private bus's
+socket in a temporary directory, and HalvaneFixture.run/launch refuse to start
+halvane unless that bus is up and is the one they set.
+
+Use from a scenario file (run with Debian's /usr/bin/python3, halvane's path
+as the first argument):
+
+    import halvane_fixture as hf
+
+    class Countdown(hf.HalvaneTestCase):
+        XVFB = True                      # also start a display
+        def test_something(self):
+            proc = self.fx.launch(["/DELAYS", "3"], display=True)
+            self.assertIsNotNone(self.fx.wait_for_window("Halvane", timeout=10))
+            ...
+            self.assertEqual(self.fx.poweroff_calls(), [[True]])
+
+    if __name__ == "__main__":
+        hf.main()
+"""
+
+import json
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import dbus
+
+LOGIND_NAME = "org.freedesktop.login1"
+LOGIND_PATH = "/org/freedesktop/login1"
+LOGIND_MANAGER = "org.freedesktop.login1.Manager"
+MOCK_IFACE = "org.freedesktop.DBus.Mock"
+INTERACTIVE_AUTH_REQUIRED = "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"
+
+# Set by main() from the command line.
+HALVANE = None
+
+_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+_REAL_BUS_MARKERS = ("/run/dbus/system_bus_socket", "/var/run/dbus")
+
+
+class FixtureError(RuntimeError):
+    pass
+
+
+def _wait_until(predicate, timeout, interval=0.05):
+    """Polls predicate until it gives a true value or timeout seconds pass."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def _read_line(stream, timeout):
+    """One line from a pipe of a child, or '' after timeout seconds."""
+    ready, _, _ = select.select([stream], [], [], timeout)
+    return stream.readline() if ready else ""
+
+
+class HalvaneFixture:
+    def __init__(self, halvane=None, *, logind=True, logind_parameters=None, xvfb=False):
+        self.halvane = halvane or HALVANE
+        if not self.halvane or not os.access(self.halvane, os.X_OK):
+            raise FixtureError(f"halvane executable not found: {self.halvane!r}")
+        self.want_logind = logind
+        self.logind_parameters = logind_parameters or {}
+        self.want_xvfb = xvfb
+        self.tmp = None
+        self.bus_address = None
+        self.display = None
+        self._bus_proc = None
+        self._mock_proc = None
+        self._xvfb_proc = None
+        self._conn = None
+        self._children = []
+
+    # ------------------------------------------------------------ life
+
+    def start(self):
+        self.tmp = tempfile.mkdtemp(prefix="halvane-e2e-")
+        try:
+            self._start_bus()
+            if self.want_logind:
+                self.start_logind(self.logind_parameters)
+            if self.want_xvfb:
+                self._start_xvfb()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def stop(self):
+        for proc in self._children:
+            self._end(proc)
+        self._children = []
+        self.stop_logind()
+        self._conn = None
+        for proc in (self._xvfb_proc, self._bus_proc):
+            if proc is not None:
+                self._end(proc)
+        self._xvfb_proc = self._bus_proc = None
+        if self.tmp:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            self.tmp = None
+
+    @staticmethod
+    def _end(proc, grace=3):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(grace)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait(grace)
+        for stream in (proc.stdout, proc.stderr):
+            if stream is not None:
+                stream.close()
+
+    def _start_bus(self):
+        socket = os.path.join(self.tmp, "system_bus_socket")
+        config = os.path.join(self.tmp, "bus.conf")
+        with open(config, "w") as f:
+            f.write(_BUS_CONFIG.format(socket=socket))
+        self._bus_proc = subprocess.Popen(
+            ["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if not _read_line(self._bus_proc.stdout, 10):
+            raise FixtureError("the private dbus-daemon did not start")
+        self.bus_address = f"unix:path={socket}"
+        self._conn = dbus.bus.BusConnection(self.bus_address)
+        self.check_private_bus(self.base_env())
+
+    def start_logind(self, parameters=None):
+        """Starts python3-dbusmock's logind template on the private bus."""
+        if self._mock_proc is not None:
+            raise FixtureError("logind mock already running")
+        env = self.base_env()
+        self.check_private_bus(env)
+        cmd = ["/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind",
+               "-l", os.path.join(self.tmp, "logind-calls.log")]
+        if parameters:
+            cmd += ["-p", json.dumps(parameters)]
+        self._mock_proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+        if not _wait_until(lambda: self._conn.name_has_owner(LOGIND_NAME), 15):
+            raise FixtureError("the logind mock did not appear on the private bus")
+
+    def stop_logind(self):
+        if self._mock_proc is not None:
+            self._end(self._mock_proc)
+            self._mock_proc = None
+            if self._conn is not None:
+                _wait_until(lambda: not self._conn.name_has_owner(LOGIND_NAME), 5)
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        self._xvfb_proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = _read_line(pipe, 15).strip()
+        if not number.isdigit():
+            raise FixtureError("Xvfb did not start")
+        self.display = f":{number}"
+
+    # ------------------------------------------------------------ guard
+
+    def base_env(self):
+        """The environment every child gets: the private bus as the system
+        bus, no session bus, no sound server, a fixed time zone."""
+        env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
+                     "XAUTHORITY", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = self.bus_address
+        env["HALVANE_TEST_BUS"] = self.bus_address
+        env["PULSE_SERVER"] = f"unix:{self.tmp}/no-pulse-server"
+        env["LANG"] = "C.UTF-8"
+        env["TZ"] = "UTC"
+        env["XDG_RUNTIME_DIR"] = self.tmp
+        return env
+
+    def check_private_bus(self, env):
+        """Raises unless env points the system bus at this fixture's live
+        private bus (never unset, never the real system bus)."""
+        address = env.get("DBUS_SYSTEM_BUS_ADDRESS")
+        if not address or address != env.get("HALVANE_TEST_BUS") or address != self.bus_address:
+            raise FixtureError("refusing to run: DBUS_SYSTEM_BUS_ADDRESS is not the fixture's private bus")
+        if any(marker in address for marker in _REAL_BUS_MARKERS) or not self.tmp \
+                or not address.startswith(f"unix:path={self.tmp}/"):
+            raise FixtureError(f"refusing to run: {address} is not a private bus")
+        if self._bus_proc is None or self._bus_proc.poll() is not None or self._conn is None:
+            raise FixtureError("refusing to run: the private bus is not up")
+        try:
+            self._conn.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus", "GetId", "", [], timeout=5)
+        except dbus.exceptions.DBusException as error:
+            raise FixtureError(f"refusing to run: the private bus does not answer ({error})")
+
+    # ------------------------------------------------------------ halvane
+
+    def env(self, *, display=False, lang=None, extra=None):
+        env = self.base_env()
+        if display:
+            if self.display is None:
+                raise FixtureError("no display: create the fixture with xvfb=True")
+            env["DISPLAY"] = self.display
+            env["QT_QPA_PLATFORM"] = "xcb"
+        if lang:
+            env["LANG"] = lang
+        if extra:
+            env.update(extra)
+        return env
+
+    def launch(self, args, *, display=False, lang=None, env=None):
+        """Starts halvane with args and returns its Popen; stdout and stderr
+        are text pipes. The fixture ends it at stop if it is still running."""
+        if self.tmp is None:
+            raise FixtureError("fixture not started")
+        child_env = self.env(display=display, lang=lang, extra=env)
+        self.check_private_bus(child_env)
+        proc = subprocess.Popen([self.halvane, *args], env=child_env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self._children.append(proc)
+        return proc
+
+    def run(self, args, *, display=False, lang=None, env=None, timeout=30):
+        """Runs halvane to its end; gives (exit code, stdout, stderr)."""
+        proc = self.launch(args, display=display, lang=lang, env=env)
+        try:
+            out, err = proc.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            out, err = proc.communicate()
+            raise FixtureError(f"halvane {args} did not end in {timeout} s; stderr: {err}")
+        return proc.returncode, out, err
+
+    # ------------------------------------------------------------ logind
+
+    def _mock(self):
+        if self._mock_proc is None:
+            raise FixtureError("the logind mock is not running")
+        return dbus.Interface(self._conn.get_object(LOGIND_NAME, LOGIND_PATH), MOCK_IFACE)
+
+    def method_calls(self, method):
+        """The argument lists of every call of a logind Manager method."""
+        return [[_plain(a) for a in args] for _, args in self._mock().GetMethodCalls(method)]
+
+    def poweroff_calls(self):
+        return self.method_calls("PowerOff")
+
+    def clear_calls(self):
+        self._mock().ClearCalls()
+
+    def set_logind_method(self, name, in_sig, out_sig, code):
+        """Replaces a logind Manager method with dbusmock Python code."""
+        self._mock().AddMethod(LOGIND_MANAGER, name, in_sig, out_sig, code)
+
+    def refuse_poweroff(self, message="Interactive authentication required.",
+                        error_name=INTERACTIVE_AUTH_REQUIRED):
+        """Makes PowerOff fail with the given D-Bus error (calls are still logged)."""
+        self.set_logind_method(
+            "PowerOff", "b", "",
+            f"raise dbus.exceptions.DBusException({message!r}, name={error_name!r})")
+
+    # ------------------------------------------------------------ windows
+
+    def xdotool(self, *args, timeout=10):
+        env = self.env(display=True)
+        return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                              timeout=timeout)
+
+    def find_windows(self, name):
+        """Ids of the visible windows whose whole name is name."""
+        import re
+        result = self.xdotool("search", "--onlyvisible", "--name", f"^{re.escape(name)}$")
+        return [line for line in result.stdout.split() if line.isdigit()]
+
+    def wait_for_window(self, name, timeout=10):
+        """The id of a visible window named name, or None after timeout seconds."""
+        found = _wait_until(lambda: self.find_windows(name), timeout, interval=0.1)
+        return found[0] if found else None
+
+    def press_key(self, window, key="Return"):
+        """Gives the window the keyboard focus and presses key."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--clearmodifiers", key)
+
+    def answer_box(self, caption, key="Return", timeout=10):
+        """Waits for the box named caption and presses key in it; True if found."""
+        window = self.wait_for_window(caption, timeout)
+        if window is None:
+            return False
+        self.press_key(window, key)
+        return True
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env(display=True),
+                       capture_output=True, timeout=30, check=False)
+
+
+def _plain(value):
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (dbus.String, dbus.ObjectPath)):
+        return str(value)
+    if isinstance(value, (dbus.Int16, dbus.Int32, dbus.Int64, dbus.UInt16, dbus.UInt32, dbus.UInt64,
+                          dbus.Byte)):
+        return int(value)
+    return value
+
+
+class HalvaneTestCase(unittest.TestCase):
+    """A test case with a started fixture in self.fx, stopped after each test."""
+
+    XVFB = False
+    LOGIND = True
+    LOGIND_PARAMETERS = None
+
+    def setUp(self):
+        self.fx = HalvaneFixture(logind=self.LOGIND, logind_parameters=self.LOGIND_PARAMETERS,
+                                 xvfb=self.XVFB).start()
+        self.addCleanup(self.fx.stop)
+
+
+def main():
+    """unittest.main for a scenario file run as: python3 test_x.py HALVANE [unittest args]."""
+    global HALVANE
+    if len(sys.argv) < 2:
+        sys.exit(f"usage: {sys.argv[0]} PATH_TO_HALVANE [unittest arguments]")
+    HALVANE = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)
