@@ -1,7 +1,108 @@
 #include "app/startup.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPushButton>
 #include <cstdio>
+#include <exception>
+#include <memory>
 
-void WindowStartup(const RunSettings&) {
-    std::fputs("Halvane: the countdown window is not available in this build\n", stderr);
+#include "app/globals.h"
+#include "app/messagebox.h"
+#include "app/texts.h"
+#include "dlg_main/dlg_main.h"
+
+namespace {
+
+// The box for an exception that escaped: the error box with its text.
+void ShowException(const char* what) {
+    ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : "").toStdU16String());
+}
+
+// The application object. An exception that escapes an event handler would
+// make Qt abort, so it is caught here and shown in the error box instead.
+class THalvaneApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            ShowException(error.what());
+        } catch (...) {
+            ShowException("");
+        }
+        return false;
+    }
+};
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size));
+    return icon;
+}
+
+void RunWindows(const RunSettings& settings) {
+    QCoreApplication::setApplicationName(QStringLiteral("Halvane"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Halvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("halvane"));
+    QGuiApplication::setWindowIcon(ApplicationIcon());
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    // The countdown window is the main form: the first form created.
+    auto window = std::make_unique<TDlgMain>();
+    DlgMain = window.get();
+    // Closing the main form ends the event loop, whatever other window (a
+    // hidden configuration dialog) is still around.
+    QObject::connect(DlgMain, &TDlgMain::Closed, qApp, &QCoreApplication::quit);
+
+    bool showMain = true;
+    if (settings.config) {
+        // The configuration dialog shows the countdown window on Apply; until
+        // then the countdown window stays hidden. The dialog is created here
+        // once it exists.
+        showMain = false;
+    }
+    if (settings.button) DlgMain->BT_Abort->setText(QString::fromStdU16String(*settings.button));
+    if (settings.label) DlgMain->SetTimeLeftText(QString::fromStdU16String(*settings.label));
+    if (settings.title) DlgMain->setWindowTitle(QString::fromStdU16String(*settings.title));
+    DlgMain->SecondsLeft = settings.wait;
+
+    if (!settings.pids.empty() &&
+        !DlgMain->WatchProcesses(settings.pids.data(), static_cast<int32_t>(settings.pids.size()))) {
+        ShowErrorMessage(Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi."));
+    } else {
+        if (showMain) DlgMain->show();
+        QApplication::exec();
+    }
+    // Error boxes have no owner from here on.
+    DlgMain = nullptr;
+}
+
+}  // namespace
+
+void WindowStartup(const RunSettings& settings) {
+    // Without a display Qt would abort; the run then ends quietly, with no
+    // power-off.
+    if (!DisplayAvailable()) {
+        std::fputs("cannot open the countdown window: no display\n", stderr);
+        return;
+    }
+    // Qt keeps argc and argv for the application's whole life.
+    static int argc = 1;
+    static char name[] = "halvane";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<THalvaneApplication> application;
+    try {
+        application = std::make_unique<THalvaneApplication>(argc, argv);
+        RunWindows(settings);
+    } catch (const std::exception& error) {
+        DlgMain = nullptr;
+        ShowException(error.what());
+    } catch (...) {
+        DlgMain = nullptr;
+        ShowException("");
+    }
 }

@@ -1,0 +1,254 @@
+#include "dlg_main/dlg_main.h"
+
+#include <QEventLoopLocker>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/shutdown.h"
+#include "app/texts.h"
+#include "dlg_main/countdown_display.h"
+#include "dlg_main/tick_sound.h"
+#include "ui_dlg_main.h"
+#include "window_utils/background_tile.h"
+#include "window_utils/resource_ids.h"
+
+namespace {
+
+// Tahoma where it is installed, else the nearest sans.
+void SubstituteTahoma() {
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"),
+                                                              QStringLiteral("Liberation Sans")});
+        return true;
+    }();
+    (void)done;
+}
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size));
+    return icon;
+}
+
+// Autosized labels: the width follows the text; top and height stay.
+void SetAutoSizedText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->ensurePolished();
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+// A label's red state is a style sheet property of the form's layout.
+void SetAlarm(QLabel* label) {
+    label->setProperty("alarm", true);
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+    label->update();
+}
+
+// The bar's error state: its chunk in red.
+void SetProgressError(QProgressBar* bar, bool error) {
+    QPalette palette = bar->palette();
+    if (error)
+        palette.setColor(QPalette::Highlight, Qt::red);
+    else
+        palette.setColor(QPalette::Highlight, QGuiApplication::palette().color(QPalette::Highlight));
+    bar->setPalette(palette);
+    bar->setProperty("error", error);
+}
+
+}  // namespace
+
+TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackground), ui(new Ui::TDlgMain) {
+    SubstituteTahoma();
+    ui->setupUi(this);
+    PN_CountDown = ui->PN_CountDown;
+    IMG_Logo = ui->IMG_Logo;
+    BT_Abort = ui->BT_Abort;
+    LBL_TimeLeft = ui->LBL_TimeLeft;
+    LBL_HrsV = ui->LBL_HrsV;
+    PB_Progress = ui->PB_Progress;
+    LBL_Hrs = ui->LBL_Hrs;
+    LBL_MinV = ui->LBL_MinV;
+    LBL_SecV = ui->LBL_SecV;
+    LBL_Min = ui->LBL_Min;
+    LBL_Sec = ui->LBL_Sec;
+    LBL_Wait = ui->LBL_Wait;
+    LBL_Wait->hide();
+
+    TM_Timer = new QTimer(this);
+    TM_Timer->setObjectName(QStringLiteral("TM_Timer"));
+    TM_Timer->setInterval(1000);
+    TM_Timer->setTimerType(Qt::PreciseTimer);
+    connect(TM_Timer, &QTimer::timeout, this, &TDlgMain::TM_TimerEvent);
+    connect(BT_Abort, &QPushButton::clicked, this, &TDlgMain::BT_AbortClick);
+
+    // A dialog frame: always on top, system menu and close box, no
+    // minimize box (waiting for processes adds one), not resizable.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(size());
+    setWindowIcon(ApplicationIcon());
+
+    SecondsLeft = 60;
+    StopEvent = platform::NoHandle;
+    ProcessHandles = nullptr;
+    if (Italian()) {
+        BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
+        LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spenimento:"));
+    }
+    SetTimeLeftText(LBL_TimeLeft->text());
+    WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");
+    WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
+    LoadBackgroundTile(nullptr, BackgroundTileResource);
+
+    // Centred on the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+TDlgMain::~TDlgMain() {
+    // A window destroyed while its watcher runs (never closed) stops it
+    // first: a running std::thread must not be destroyed.
+    if (WatchThread.joinable()) StopWatcher();
+    FormDestroy();
+    delete ui;
+}
+
+void TDlgMain::SetTimeLeftText(const QString& text) { SetAutoSizedText(LBL_TimeLeft, text); }
+
+void TDlgMain::ShowCountdown(bool visible) {
+    for (QLabel* label : {LBL_Hrs, LBL_HrsV, LBL_Min, LBL_MinV, LBL_Sec, LBL_SecV, LBL_TimeLeft})
+        label->setVisible(visible);
+    LBL_Wait->setVisible(!visible);
+}
+
+void TDlgMain::SplitSeconds(int32_t seconds, int32_t& hours, int32_t& minutes, int32_t& secs) {
+    const countdown::THms hms = countdown::SplitSeconds(seconds);
+    hours = hms.Hours;
+    minutes = hms.Minutes;
+    secs = hms.Seconds;
+}
+
+void TDlgMain::Update() {
+    countdown::TDisplayInput input;
+    input.SecondsLeft = SecondsLeft;
+    input.SecondsTotal = SecondsTotal;
+    input.HoursShown = !LBL_HrsV->isHidden();
+    input.MinutesShown = !LBL_MinV->isHidden();
+    input.ProgressLeft = PB_Progress->x();
+    input.ProgressWidth = PB_Progress->width();
+    input.SecUnitWidth = LBL_Sec->width();
+
+    // The layout reads each number label's width once its new text is set.
+    auto measure = [this](countdown::TNumber number, const std::string& text) {
+        QLabel* label = number == countdown::TNumber::Hours     ? LBL_HrsV
+                        : number == countdown::TNumber::Minutes ? LBL_MinV
+                                                                : LBL_SecV;
+        SetAutoSizedText(label, QString::fromStdString(text));
+        return label->width();
+    };
+    const countdown::TDisplay display = countdown::ComputeDisplay(input, measure);
+
+    if (display.TurnRed) {
+        SetAlarm(LBL_Sec);
+        SetAlarm(LBL_SecV);
+        SetProgressError(PB_Progress, true);
+    }
+    if (!display.HoursShown) {
+        LBL_Hrs->hide();
+        LBL_HrsV->hide();
+    } else {
+        LBL_HrsV->move(display.HoursLeft, LBL_HrsV->y());
+        LBL_Hrs->move(display.HrsUnitLeft, LBL_Hrs->y());
+    }
+    if (!display.MinutesShown) {
+        LBL_Min->hide();
+        LBL_MinV->hide();
+    } else {
+        LBL_MinV->move(display.MinutesLeft, LBL_MinV->y());
+        LBL_Min->move(display.MinUnitLeft, LBL_Min->y());
+    }
+    LBL_SecV->move(display.SecondsLeft, LBL_SecV->y());
+    LBL_Sec->move(display.SecUnitLeft, LBL_Sec->y());
+    // Qt ignores a value beyond the range; the bar stays full then.
+    PB_Progress->setValue(std::clamp(display.Progress, PB_Progress->minimum(), PB_Progress->maximum()));
+
+    if (display.Tick) PlayTick();
+}
+
+void TDlgMain::FormShow() {
+    SecondsLeft = countdown::StartingCount(SecondsLeft);
+    // A zero range would make Qt's bar run its busy animation.
+    PB_Progress->setRange(0, std::max(SecondsLeft, 1));
+    SetProgressError(PB_Progress, false);
+    SecondsTotal = SecondsLeft;
+    if (ProcessHandles != nullptr) {
+        StartWatcher();
+        return;
+    }
+    Update();
+    if (SecondsLeft == 0)
+        // Nothing left to count: power off as soon as the show is complete.
+        QMetaObject::invokeMethod(this, &TDlgMain::PowerOffAtZero, Qt::QueuedConnection);
+    else
+        TM_Timer->start();
+}
+
+void TDlgMain::TM_TimerEvent() {
+    // A timer event that arrives once zero has been reached changes nothing.
+    if (SecondsLeft <= 0 || PowerOffRequested) return;
+    SecondsLeft -= 1;
+    Update();
+    if (SecondsLeft == 0) PowerOffAtZero();
+}
+
+void TDlgMain::PowerOffAtZero() {
+    // Once only, and only from a window still open: a close before zero
+    // means no power-off.
+    if (PowerOffRequested || !isVisible()) return;
+    PowerOffRequested = true;
+    InPowerOff = true;
+    // Closing the last window would end the event loop; it may end only
+    // after the request and its error box.
+    QEventLoopLocker keepLoop;
+    close();
+    if (!RequestShutdown(PowerOffFlags)) ShowSystemError();
+    InPowerOff = false;
+    emit Closed();
+}
+
+void TDlgMain::BT_AbortClick() { close(); }
+
+void TDlgMain::FormClose() {
+    TM_Timer->stop();
+    if (ProcessHandles != nullptr) StopWatcher();
+    if (!InPowerOff) emit Closed();
+}
+
+void TDlgMain::FormDestroy() {
+    FreeBackgroundTile();
+    CloseProcessHandles();
+    if (StopEvent != platform::NoHandle) {
+        platform::CloseHandle(StopEvent);
+        StopEvent = platform::NoHandle;
+    }
+}
+
+bool TDlgMain::event(QEvent* event) { return Dispatch(event); }
+
+bool TDlgMain::Dispatch(QEvent* message) {
+    if (message->type() == WM_USER) {
+        ProcessesEnded(message);
+        return true;
+    }
+    return TAlphaForm::event(message);
+}

@@ -1,0 +1,38 @@
+#include "dlg_main/tick_sound.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include "platform/platform.h"
+
+namespace {
+
+// The wave is read from the resources once, on the first tick.
+const QByteArray& TickWave() {
+    static const QByteArray wave = [] {
+        QFile file(QStringLiteral(":/resources/tick.wav"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return wave;
+}
+
+void PlayEmbeddedTick() {
+    const QByteArray& wave = TickWave();
+    if (wave.isEmpty()) return;
+    platform::PlayWaveSync(reinterpret_cast<const uint8_t*>(wave.constData()), static_cast<size_t>(wave.size()));
+}
+
+TTickPlayer& Player() {
+    static TTickPlayer player = PlayEmbeddedTick;
+    return player;
+}
+
+}  // namespace
+
+void PlayTick() { Player()(); }
+
+TTickPlayer SetTickPlayer(TTickPlayer player) {
+    TTickPlayer previous = std::move(Player());
+    Player() = player ? std::move(player) : TTickPlayer(PlayEmbeddedTick);
+    return previous;
+}

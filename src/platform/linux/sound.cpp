@@ -1,0 +1,96 @@
+// Sound: a WAV image played through the sound server's simple client
+// (PulseAudio or PipeWire's pulse service), and the desktop's information
+// sound through libcanberra.
+#include <canberra.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+struct TWave {
+    pa_sample_spec spec{};
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// Walks the RIFF chunks of an integer PCM WAV image. Every length is checked
+// against the bytes at hand; a short data chunk is played as far as it goes.
+bool ParseWave(const uint8_t* wav, size_t size, TWave& wave) {
+    if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 || std::memcmp(wav + 8, "WAVE", 4) != 0)
+        return false;
+    bool haveFormat = false;
+    unsigned bits = 0;
+    size_t pos = 12;
+    while (size - pos >= 8) {
+        const uint8_t* chunk = wav + pos;
+        const size_t length = Le32(chunk + 4);
+        const size_t available = size - pos - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16 || available < 16) return false;
+            if (Le16(chunk + 8) != 1) return false;  // integer PCM only
+            wave.spec.channels = static_cast<uint8_t>(Le16(chunk + 10));
+            wave.spec.rate = Le32(chunk + 12);
+            bits = Le16(chunk + 22);
+            switch (bits) {
+                case 8: wave.spec.format = PA_SAMPLE_U8; break;
+                case 16: wave.spec.format = PA_SAMPLE_S16LE; break;
+                case 24: wave.spec.format = PA_SAMPLE_S24LE; break;
+                case 32: wave.spec.format = PA_SAMPLE_S32LE; break;
+                default: return false;
+            }
+            if (Le16(chunk + 10) > PA_CHANNELS_MAX || !pa_sample_spec_valid(&wave.spec)) return false;
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat) return false;
+            const size_t frame = pa_frame_size(&wave.spec);
+            wave.data = chunk + 8;
+            wave.size = (length < available ? length : available) / frame * frame;
+            return wave.size > 0;
+        }
+        if (length >= available) return false;
+        pos += 8 + length + (length & 1);  // chunks are padded to an even length
+    }
+    return false;
+}
+
+}  // namespace
+
+void PlayWaveSync(const uint8_t* wav, size_t size) {
+    TWave wave;
+    if (!ParseWave(wav, size, wave)) return;
+    int error = 0;
+    // Fails at once when no server answers; the result of the tick is not
+    // reported anyway.
+    pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick", &wave.spec,
+                                      nullptr, nullptr, &error);
+    if (stream == nullptr) return;
+    if (pa_simple_write(stream, wave.data, wave.size, &error) == 0) pa_simple_drain(stream, &error);
+    pa_simple_free(stream);
+}
+
+void PlaySystemAsterisk() {
+    // One context for the program's life: playing is asynchronous, so the
+    // context must outlive the sound. libcanberra locks the context itself.
+    static std::once_flag once;
+    static ca_context* context = nullptr;
+    std::call_once(once, [] {
+        if (ca_context_create(&context) != CA_SUCCESS) context = nullptr;
+    });
+    if (context == nullptr) return;
+    ca_context_play(context, 0, CA_PROP_EVENT_ID, "dialog-information", CA_PROP_EVENT_DESCRIPTION,
+                    "Information", nullptr);
+}
+
+}  // namespace platform

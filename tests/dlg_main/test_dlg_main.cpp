@@ -1,0 +1,328 @@
+// The countdown window in-process, on the offscreen platform: the power-off
+// and the tick are recording fakes, and the timer is driven by calling its
+// handler, so no test waits for wall-clock seconds.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "app/texts.h"
+#include "dlg_main/dlg_main.h"
+#include "dlg_main/tick_sound.h"
+#include "support/box_answerer.h"
+#include "support/fake_power.h"
+#include "window_utils/background_tile.h"
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+
+class CountdownWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPlayer = SetTickPlayer([this] { ++ticks; });
+        window = std::make_unique<TDlgMain>();
+        closed = std::make_unique<QSignalSpy>(window.get(), &TDlgMain::Closed);
+    }
+    void TearDown() override {
+        closed.reset();
+        window.reset();
+        SetTickPlayer(previousPlayer);
+    }
+
+    // Shows the window with a count; FormShow displays it once.
+    void Start(int32_t seconds) {
+        window->SecondsLeft = seconds;
+        window->show();
+    }
+    void Tick(int times = 1) {
+        for (int i = 0; i < times; ++i) window->TM_TimerEvent();
+    }
+    QColor TextColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
+    bool BarRed() const { return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red); }
+
+    halvane_test::FakePowerOff power;
+    TTickPlayer previousPlayer;
+    int ticks = 0;
+    std::unique_ptr<TDlgMain> window;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+TEST_F(CountdownWindow, AThreeSecondRunPowersOffOnceAfterTheThirdTick) {
+    Start(3);
+    EXPECT_TRUE(window->TM_Timer->isActive());
+    EXPECT_EQ(ticks, 1);  // the first display, at 3, ticks already
+    Tick(2);
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_TRUE(window->isVisible());
+    Tick();
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(power.calls(), 1);
+    EXPECT_EQ(power.lastFlags(), 0x19u);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    EXPECT_EQ(closed->count(), 1);
+
+    // Whatever else arrives at that moment asks for nothing more.
+    Tick(2);
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(power.calls(), 1);
+    EXPECT_EQ(window->SecondsLeft, 0);
+}
+
+TEST_F(CountdownWindow, TheRealTimerCountsDownToThePowerOff) {
+    // A short interval instead of the second, so the wiring of the timer to
+    // its handler is what is tested.
+    window->TM_Timer->setInterval(5);
+    Start(2);
+    EXPECT_EQ(window->TM_Timer->timerType(), Qt::PreciseTimer);
+    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    QTest::qWait(30);
+    EXPECT_EQ(power.calls(), 1);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(CountdownWindow, FromTwelveTicksTenTimesAndTurnsRedAtNine) {
+    Start(12);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(window->PB_Progress->maximum(), 12);
+    EXPECT_EQ(window->PB_Progress->value(), 1);
+    Tick(2);  // 10 left
+    EXPECT_EQ(TextColour(window->LBL_SecV), Navy);
+    EXPECT_FALSE(BarRed());
+    Tick();  // 9 left
+    EXPECT_EQ(TextColour(window->LBL_SecV), QColor(Qt::red));
+    EXPECT_EQ(TextColour(window->LBL_Sec), QColor(Qt::red));
+    EXPECT_EQ(TextColour(window->LBL_MinV), Navy);
+    EXPECT_TRUE(BarRed());
+    Tick(8);  // 1 left: the bar is full
+    EXPECT_EQ(window->PB_Progress->value(), 12);
+    Tick();
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(power.calls(), 1);
+}
+
+TEST_F(CountdownWindow, FromFiveEveryDisplayTicksAndNothingTurnsRed) {
+    Start(5);
+    Tick(4);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(TextColour(window->LBL_SecV), Navy);
+    EXPECT_FALSE(BarRed());
+}
+
+struct ShownCase {
+    const char* name;
+    int32_t seconds;
+    bool hours, minutes;
+    const char *hoursText, *minutesText, *secondsText;
+};
+
+class CountdownShows : public CountdownWindow, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(CountdownShows, TheNumbersCentredOverTheBar) {
+    const ShownCase& c = GetParam();
+    Start(c.seconds);
+    EXPECT_EQ(window->LBL_HrsV->isVisible(), c.hours);
+    EXPECT_EQ(window->LBL_Hrs->isVisible(), c.hours);
+    EXPECT_EQ(window->LBL_MinV->isVisible(), c.minutes);
+    EXPECT_EQ(window->LBL_Min->isVisible(), c.minutes);
+    EXPECT_TRUE(window->LBL_SecV->isVisible());
+    if (c.hours) {
+        EXPECT_EQ(window->LBL_HrsV->text().toStdString(), c.hoursText);
+    }
+    if (c.minutes) {
+        EXPECT_EQ(window->LBL_MinV->text().toStdString(), c.minutesText);
+    }
+    EXPECT_EQ(window->LBL_SecV->text().toStdString(), c.secondsText);
+
+    // The labels are sized to their texts in the real font, and the group
+    // from the first number to the "s" sits centred over the bar.
+    QLabel* first = c.hours ? window->LBL_HrsV : c.minutes ? window->LBL_MinV : window->LBL_SecV;
+    EXPECT_EQ(window->LBL_SecV->width(), window->LBL_SecV->sizeHint().width());
+    const QRect bar = window->PB_Progress->geometry();
+    const int leftMargin = first->x() - bar.left();
+    const int rightMargin = bar.x() + bar.width() - (window->LBL_Sec->x() + window->LBL_Sec->width());
+    EXPECT_GE(rightMargin - leftMargin, 0);
+    EXPECT_LE(rightMargin - leftMargin, 1);
+    EXPECT_EQ(window->LBL_Sec->x(), window->LBL_SecV->x() + window->LBL_SecV->width() + 4);
+    // Tops never move.
+    EXPECT_EQ(window->LBL_SecV->y(), 28);
+    EXPECT_EQ(window->LBL_Sec->y(), 68);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountdownShows,
+                         ::testing::Values(ShownCase{"OneHourTwoMinutesFive", 3725, true, true, "1", "02", "05"},
+                                           ShownCase{"TwoMinutesFive", 125, false, true, "", "2", "05"},
+                                           ShownCase{"FiftyNineSeconds", 59, false, false, "", "", "59"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountdownWindow, HoursGoneStayGoneAndTheRestIsCentredAgain) {
+    Start(3600);
+    EXPECT_TRUE(window->LBL_HrsV->isVisible());
+    Tick();
+    EXPECT_FALSE(window->LBL_HrsV->isVisible());
+    EXPECT_EQ(window->LBL_MinV->text(), QStringLiteral("59"));
+    const QRect bar = window->PB_Progress->geometry();
+    const int leftMargin = window->LBL_MinV->x() - bar.left();
+    const int rightMargin = bar.right() + 1 - (window->LBL_Sec->x() + window->LBL_Sec->width());
+    EXPECT_LE(std::abs(rightMargin - leftMargin), 1);
+}
+
+enum class CloseBy { Abort, ReturnKey, CloseBox };
+
+struct EarlyClose {
+    const char* name;
+    CloseBy how;
+    int32_t seconds;
+    int ticksFirst;
+};
+
+class CountdownClosedEarly : public CountdownWindow, public ::testing::WithParamInterface<EarlyClose> {};
+
+TEST_P(CountdownClosedEarly, RequestsNoPowerOff) {
+    const EarlyClose& c = GetParam();
+    Start(c.seconds);
+    Tick(c.ticksFirst);
+    switch (c.how) {
+        case CloseBy::Abort:
+            QTest::mouseClick(window->BT_Abort, Qt::LeftButton);
+            break;
+        case CloseBy::ReturnKey: {
+            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        }
+        case CloseBy::CloseBox:
+            window->close();
+            break;
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    EXPECT_EQ(closed->count(), 1);
+    // A timer event already on its way when the window closed must not
+    // count on to a power-off.
+    Tick(c.seconds);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(power.calls(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CountdownClosedEarly,
+    ::testing::Values(EarlyClose{"AbortAtOnce", CloseBy::Abort, 60, 0},
+                      EarlyClose{"AbortInTheRedSeconds", CloseBy::Abort, 60, 55},
+                      EarlyClose{"AbortWithOneSecondLeft", CloseBy::Abort, 3, 2},
+                      EarlyClose{"ReturnAtOnce", CloseBy::ReturnKey, 30, 0},
+                      EarlyClose{"ReturnWithOneSecondLeft", CloseBy::ReturnKey, 30, 29},
+                      EarlyClose{"CloseBoxAtOnce", CloseBy::CloseBox, 60, 0},
+                      EarlyClose{"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoCountCase {
+    const char* name;
+    int32_t seconds;
+};
+
+class CountdownWithNothingToCount : public CountdownWindow, public ::testing::WithParamInterface<NoCountCase> {};
+
+TEST_P(CountdownWithNothingToCount, PowersOffOnceRightAfterTheShow) {
+    // A negative count would never reach zero: it is taken as zero.
+    Start(GetParam().seconds);
+    EXPECT_EQ(window->SecondsLeft, 0);
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("0"));
+    EXPECT_EQ(ticks, 1);
+    Tick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(power.calls(), 1);
+    EXPECT_EQ(window->SecondsLeft, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountdownWithNothingToCount,
+                         ::testing::Values(NoCountCase{"Zero", 0}, NoCountCase{"MinusFive", -5},
+                                           NoCountCase{"Smallest", INT32_MIN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountdownWindow, ClosedBeforeAQueuedZeroPowerOffRequestsNothing) {
+    Start(0);
+    window->close();
+    QCoreApplication::processEvents();
+    QTest::qWait(10);
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(CountdownWindow, ARefusedPowerOffShowsTheSystemTextAfterTheWindowHasClosed) {
+    power.FailWith("Interactive authentication required.");
+    halvane_test::BoxAnswerer answerer;
+    Start(1);
+    Tick();
+    EXPECT_EQ(power.calls(), 1);
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("Interactive authentication required."));
+    EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(window->isVisible());
+    // The event loop may end only now, after the box.
+    EXPECT_EQ(closed->count(), 1);
+}
+
+TEST_F(CountdownWindow, IsAFixedAlwaysOnTopWindowWithTheFormsLayout) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvane"));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), QSize(441, 192));
+    EXPECT_EQ(window->maximumSize(), QSize(441, 192));
+    EXPECT_EQ(window->Options(), 0x1001u);
+    EXPECT_EQ(window->SecondsLeft, 60);
+    EXPECT_EQ(window->BT_Abort->text(), QStringLiteral("&Abort"));
+    EXPECT_TRUE(window->BT_Abort->isDefault());
+    EXPECT_EQ(window->BT_Abort->geometry(), QRect(176, 151, 89, 25));
+    EXPECT_EQ(window->PN_CountDown->geometry(), QRect(8, 8, 425, 129));
+    EXPECT_EQ(window->PB_Progress->geometry(), QRect(134, 102, 283, 17));
+    EXPECT_EQ(window->LBL_TimeLeft->text(), QStringLiteral("Time left before shutdown:"));
+    EXPECT_EQ(window->LBL_TimeLeft->font().pixelSize(), 12);
+    EXPECT_EQ(window->LBL_SecV->font().pixelSize(), 56);
+    EXPECT_EQ(window->LBL_Sec->font().pixelSize(), 16);
+    EXPECT_EQ(TextColour(window->LBL_HrsV), Navy);
+    EXPECT_FALSE(window->LBL_Wait->isVisibleTo(window.get()));
+    EXPECT_EQ(window->IMG_Logo->accessibleName(), QStringLiteral("Halvane"));
+    EXPECT_FALSE(window->PB_Progress->accessibleName().isEmpty());
+    EXPECT_EQ(window->IMG_Logo->pixmap().size(), QSize(128, 128));
+    EXPECT_NE(BackgroundTile(), nullptr);
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(CountdownWindow, ShowCountdownSwapsTheNumbersForTheWaitingText) {
+    window->ShowCountdown(false);
+    for (QLabel* label : {window->LBL_Hrs, window->LBL_HrsV, window->LBL_Min, window->LBL_MinV, window->LBL_Sec,
+                          window->LBL_SecV, window->LBL_TimeLeft})
+        EXPECT_FALSE(label->isVisibleTo(window.get())) << label->objectName().toStdString();
+    EXPECT_TRUE(window->LBL_Wait->isVisibleTo(window.get()));
+    window->ShowCountdown(true);
+    EXPECT_TRUE(window->LBL_HrsV->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->LBL_Wait->isVisibleTo(window.get()));
+}
+
+TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
+    const uint16_t saved = LanguageId;
+    LanguageId = LangItalian;
+    {
+        TDlgMain window;
+        EXPECT_EQ(window.BT_Abort->text(), QStringLiteral("&Annulla"));
+        EXPECT_EQ(window.LBL_TimeLeft->text(), QStringLiteral("Tempo rimanente prima dello spenimento:"));
+        // The label is sized to its longer text.
+        EXPECT_EQ(window.LBL_TimeLeft->width(), window.LBL_TimeLeft->sizeHint().width());
+    }
+    LanguageId = saved;
+}
+
+}  // namespace
