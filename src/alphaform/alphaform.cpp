@@ -41,7 +41,8 @@ QPushButton* ReturnButton(QWidget* window) {
     auto usable = [window](QPushButton* button) {
         return button != nullptr && button->window() == window && button->isVisible() && button->isEnabled();
     };
-    if (QPushButton* focused = qobject_cast<QPushButton*>(window->focusWidget()); usable(focused)) return focused;
+    if (QPushButton* focused = qobject_cast<QPushButton*>(window->focusWidget()); usable(focused))
+        return focused;
     for (QPushButton* button : window->findChildren<QPushButton*>())
         if (button->isDefault() && usable(button)) return button;
     return nullptr;
@@ -86,9 +87,13 @@ TAlphaForm::~TAlphaForm() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-const std::vector<TAlphaForm*>& TAlphaForm::Forms() { return Registry(); }
+const std::vector<TAlphaForm*>& TAlphaForm::Forms() {
+    return Registry();
+}
 
-bool TAlphaForm::Floating() const { return isWindow(); }
+bool TAlphaForm::Floating() const {
+    return isWindow();
+}
 
 void TAlphaForm::SetOptions(uint32_t options) {
     // 1. Docking.
@@ -127,7 +132,9 @@ void TAlphaForm::SetOptions(uint32_t options) {
     if (!(options & afTiledBackground) && isVisible()) repaint();
 }
 
-void TAlphaForm::ShowForm() { ShowDocked(UserFloated ? nullptr : LastDockSite, DockSide); }
+void TAlphaForm::ShowForm() {
+    ShowDocked(UserFloated ? nullptr : LastDockSite, DockSide);
+}
 
 void TAlphaForm::ShowDocked(QWidget* site, TAlign side) {
     if (FOptions & afDockable) {
@@ -167,12 +174,22 @@ void TAlphaForm::ManualDock(QWidget* site, TAlign side) {
     setParent(site, Qt::Widget);
     const QSize size = this->size();
     switch (side) {
-        case TAlign::alRight: setGeometry(site->width() - size.width(), 0, size.width(), site->height()); break;
-        case TAlign::alTop: setGeometry(0, 0, site->width(), size.height()); break;
-        case TAlign::alBottom: setGeometry(0, site->height() - size.height(), site->width(), size.height()); break;
-        case TAlign::alClient: setGeometry(site->rect()); break;
+        case TAlign::alRight:
+            setGeometry(site->width() - size.width(), 0, size.width(), site->height());
+            break;
+        case TAlign::alTop:
+            setGeometry(0, 0, site->width(), size.height());
+            break;
+        case TAlign::alBottom:
+            setGeometry(0, site->height() - size.height(), site->width(), size.height());
+            break;
+        case TAlign::alClient:
+            setGeometry(site->rect());
+            break;
         case TAlign::alLeft:
-        case TAlign::alNone: setGeometry(0, 0, size.width(), site->height()); break;
+        case TAlign::alNone:
+            setGeometry(0, 0, size.width(), site->height());
+            break;
     }
     if (wasVisible) show();
 }
@@ -318,9 +335,13 @@ void TAlphaForm::PM_DockableClick() {
     SetOptions((FOptions & afDockable) ? (FOptions & ~uint32_t{afDockable}) : (FOptions | afDockable));
 }
 
-void TAlphaForm::PM_DockClick() { ShowDocked(LastDockSite, DockSide); }
+void TAlphaForm::PM_DockClick() {
+    ShowDocked(LastDockSite, DockSide);
+}
 
-void TAlphaForm::PM_UnDockClick() { Undock(); }
+void TAlphaForm::PM_UnDockClick() {
+    Undock();
+}
 
 // ------------------------------------------------------------ Qt handlers
 

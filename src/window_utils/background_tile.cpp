@@ -14,7 +14,9 @@ namespace {
 std::unique_ptr<QImage> Tile;
 }  // namespace
 
-const QImage* BackgroundTile() { return Tile.get(); }
+const QImage* BackgroundTile() {
+    return Tile.get();
+}
 
 bool LoadBackgroundTile(const void* /*instance*/, uint32_t id) {
     Tile = std::make_unique<QImage>();
@@ -32,4 +34,6 @@ void PaintBackgroundTile(QWidget* form) {
     for (const TTilePos& pos : positions) painter.drawImage(pos.x, pos.y, *Tile);
 }
 
-void FreeBackgroundTile() { Tile.reset(); }
+void FreeBackgroundTile() {
+    Tile.reset();
+}

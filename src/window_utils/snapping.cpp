@@ -4,5 +4,7 @@
 
 void SnapWindowPos(TAlphaForm*, TWindowPos&) {}
 void MoveFormGroup(TAlphaForm*, int32_t, int32_t) {}
-bool OverlapsOtherForm(TAlphaForm*) { return false; }
+bool OverlapsOtherForm(TAlphaForm*) {
+    return false;
+}
 void CenterFormOn(TAlphaForm*, QWidget*) {}

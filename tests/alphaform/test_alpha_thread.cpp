@@ -160,8 +160,8 @@ TEST(AlphaThread, ARequestDuringAFadeJumpsToTheNewTargetAfterTheCurrentStep) {
             if (index == 0) gate.Arrive();
         };
         worker.FadeTo(255, false);
-        gate.WaitArrived();            // the worker is inside its first step
-        worker.FadeTo(128, false);     // a newer request
+        gate.WaitArrived();         // the worker is inside its first step
+        worker.FadeTo(128, false);  // a newer request
         gate.Open();
         // The second request re-applies its value in its own steps.
         form.WaitForValues(2 + 4);

@@ -50,8 +50,8 @@ TEST(FadeSteps, ZeroStepsSetTheTargetInOneGo) {
 }
 
 TEST(FadeSteps, DeltaTruncatesTowardsZeroAndExactFadesNeedNoFinalJump) {
-    EXPECT_EQ(fade::StepDelta(0, 3, 4), 0);    // -3/4
-    EXPECT_EQ(fade::StepDelta(10, 3, 4), 1);   // 7/4
+    EXPECT_EQ(fade::StepDelta(0, 3, 4), 0);   // -3/4
+    EXPECT_EQ(fade::StepDelta(10, 3, 4), 1);  // 7/4
     EXPECT_EQ(fade::FadeValues(0, 200, 200, 50), (std::vector<uint8_t>{50, 100, 150, 200}));
 }
 

@@ -30,8 +30,8 @@ TOpacityConnection* Connect() {
             return c;
         }
         static const char name[] = "_NET_WM_WINDOW_OPACITY";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
         if (reply == nullptr) {
             xcb_disconnect(connection);
             return c;
@@ -56,8 +56,8 @@ void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha) {
         xcb_delete_property(c->connection, window, c->opacity);
     } else {
         const uint32_t opacity = uint32_t{alpha} * 0x01010101u;  // 0..255 onto 0..0xFFFFFFFF
-        xcb_change_property(c->connection, XCB_PROP_MODE_REPLACE, window, c->opacity, XCB_ATOM_CARDINAL, 32, 1,
-                            &opacity);
+        xcb_change_property(c->connection, XCB_PROP_MODE_REPLACE, window, c->opacity, XCB_ATOM_CARDINAL, 32,
+                            1, &opacity);
     }
     xcb_flush(c->connection);
 }
