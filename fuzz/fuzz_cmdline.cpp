@@ -1,0 +1,86 @@
+// Fuzzes the command line rules: the input's bytes, read as UTF-16 code units,
+// are split into arguments at each NUL unit; the clock and the local-time
+// conversions are fixed, the latter a plain UTC calendar with its own range.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/cmdline.h"
+#include "app/texts.h"
+
+namespace {
+
+constexpr std::time_t Now = 1894694400;  // 15 January 2030
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Days since 1 January 1970 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = FloorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// A mktime that normalises month and day as the library's does and fails
+// (-1) outside years 1 to 100000.
+std::time_t FakeMktime(std::tm& t) {
+    int64_t year = int64_t{t.tm_year} + 1900 + FloorDiv(t.tm_mon, 12);
+    const int64_t month = t.tm_mon - FloorDiv(t.tm_mon, 12) * 12 + 1;
+    if (year < 1 || year > 100000) return -1;
+    const int64_t days = DaysFromCivil(year, month, 1) + t.tm_mday - 1;
+    return static_cast<std::time_t>(days * 86400 + int64_t{t.tm_hour} * 3600 + int64_t{t.tm_min} * 60 + t.tm_sec);
+}
+
+bool FakeLocaltime(std::time_t, std::tm& out) {
+    out = {};
+    out.tm_mday = 15;
+    out.tm_mon = 0;
+    out.tm_year = 130;
+    out.tm_hour = 9;
+    return true;
+}
+
+const LocalTime Fake{FakeLocaltime, FakeMktime};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    LanguageId = data[0] & 1 ? LangItalian : 0x09;
+    std::vector<std::u16string> args{u"halvane"};
+    std::u16string current;
+    for (size_t i = 1; i + 1 < size; i += 2) {
+        const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (unit == 0) {
+            args.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(unit);
+        }
+    }
+    args.push_back(current);
+
+    const CommandLineResult result = ParseCommandLine(args, Now, Fake);
+    switch (result.action) {
+        case CommandAction::Error:
+            if (result.error == CommandError::None || result.message.empty()) std::abort();
+            break;
+        case CommandAction::PowerOffNow:
+            if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
+            break;
+        case CommandAction::StartWindows:
+            if (result.settings.wait < 0 || (result.settings.wait == 0 && result.settings.pids.empty())) std::abort();
+            for (uint32_t pid : result.settings.pids)
+                if (pid == 0) std::abort();
+            break;
+        case CommandAction::Help: break;
+    }
+    if (result.action != CommandAction::Error && !result.message.empty()) std::abort();
+    return 0;
+}
