@@ -1,0 +1,81 @@
+// FillProcessList over the Linux registry backend: the running processes are
+// listed by name and id, the program itself is not, and the performance query
+// is retried with growing buffers. Only the size answers are scripted.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QRegularExpression>
+#include <string>
+#include <vector>
+
+#include "dlg_config/check_list_box.h"
+#include "dlg_config/process_list.h"
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace {
+
+// A sleeping child whose first command-line word is argv0; killed and reaped
+// when the object dies.
+class NamedChild {
+public:
+    explicit NamedChild(const std::string& argv0) {
+        std::string seconds = "300";
+        char* argv[] = {const_cast<char*>(argv0.c_str()), seconds.data(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    }
+    ~NamedChild() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    NamedChild(const NamedChild&) = delete;
+    NamedChild& operator=(const NamedChild&) = delete;
+    int Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(FillProcessListOnLinux, ListsRunningProcessesAfterGrowingTheBuffer) {
+    const NamedChild first("/tmp/halvane-fill-probe");
+    const NamedChild second("halvane-fill-probe");
+    ASSERT_GT(first.Pid(), 0);
+    ASSERT_GT(second.Pid(), 0);
+
+    // The backend's real answer, once the buffer has grown past a size it
+    // pretends to need.
+    constexpr uint32_t Pretended = 102401;
+    std::vector<uint32_t> sizes;
+    RegistryCalls calls;
+    calls.query = [&sizes](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
+        if (key != platform::HKeyPerformanceData) return platform::RegQueryValueEx(key, name, data, size);
+        sizes.push_back(*size);
+        if (*size < Pretended) {
+            *size = Pretended;
+            return platform::ErrorMoreData;
+        }
+        return platform::RegQueryValueEx(key, name, data, size);
+    };
+    TCheckListBox list;
+    list.Add("stale (1)");
+    FillProcessList(&list, calls);
+
+    EXPECT_EQ(sizes, (std::vector<uint32_t>{51200, 76800, 102400, 128000}));
+    QStringList texts;
+    for (int row = 0; row < list.Count(); ++row) texts << list.Text(row);
+    const QString suffix = QString::fromStdU16String(platform::ImageSuffix());
+    EXPECT_TRUE(texts.contains(QString("halvane-fill-probe%1 (%2)").arg(suffix).arg(first.Pid())))
+        << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains(QString("halvane-fill-probe%1 (%2)").arg(suffix).arg(second.Pid())));
+    EXPECT_FALSE(texts.contains("stale (1)"));
+    const QString own = QString(" (%1)").arg(getpid());
+    for (const QString& text : texts) EXPECT_FALSE(text.endsWith(own)) << text.toStdString();
+    EXPECT_TRUE(texts.filter(QRegularExpression(R"( \(0\)$)")).isEmpty()) << "no id 0";
+}
+
+}  // namespace
