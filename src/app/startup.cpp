@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/messagebox.h"
 #include "app/texts.h"
+#include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 
 namespace {
@@ -58,11 +59,15 @@ void RunWindows(const RunSettings& settings) {
     // hidden configuration dialog) is still around.
     QObject::connect(DlgMain, &TDlgMain::Closed, qApp, &QCoreApplication::quit);
 
+    // Declared after the countdown window, so it is destroyed first.
+    std::unique_ptr<TDlgConfig> dialog;
     bool showMain = true;
     if (settings.config) {
         // The configuration dialog shows the countdown window on Apply; until
-        // then the countdown window stays hidden. The dialog is created here
-        // once it exists.
+        // then the countdown window stays hidden.
+        dialog = std::make_unique<TDlgConfig>();
+        DlgConfig = dialog.get();
+        DlgConfig->show();
         showMain = false;
     }
     if (settings.button) DlgMain->BT_Abort->setText(QString::fromStdU16String(*settings.button));
@@ -77,6 +82,7 @@ void RunWindows(const RunSettings& settings) {
         if (showMain) DlgMain->show();
         QApplication::exec();
     }
+    DlgConfig = nullptr;
     // Error boxes have no owner from here on.
     DlgMain = nullptr;
 }

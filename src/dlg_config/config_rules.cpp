@@ -31,7 +31,9 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool LeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -91,10 +93,18 @@ TDateTimeParts DecodeDateTime(TDateTime value) {
     return p;
 }
 
-TDateTime DateOf(TDateTime value) { return std::floor(value); }
-TDateTime TimeOf(TDateTime value) { return value - std::floor(value); }
-TDateTime ReplaceTime(TDateTime value, TDateTime time) { return DateOf(value) + TimeOf(time); }
-TDateTime ReplaceDate(TDateTime value, TDateTime date) { return DateOf(date) + TimeOf(value); }
+TDateTime DateOf(TDateTime value) {
+    return std::floor(value);
+}
+TDateTime TimeOf(TDateTime value) {
+    return value - std::floor(value);
+}
+TDateTime ReplaceTime(TDateTime value, TDateTime time) {
+    return DateOf(value) + TimeOf(time);
+}
+TDateTime ReplaceDate(TDateTime value, TDateTime date) {
+    return DateOf(date) + TimeOf(value);
+}
 
 std::optional<int32_t> StrToInt(std::u16string_view text) {
     size_t i = 0;
@@ -115,14 +125,15 @@ std::optional<int32_t> StrToInt(std::u16string_view text) {
 
 std::u16string ConfigErrorMessage(const TConfigError& error, bool italian) {
     switch (error.Fault) {
-    case TConfigFault::None:
-        return {};
-    case TConfigFault::NotAnInteger:
-        return u"'" + error.Text + (italian ? u"' non è un valore intero valido" : u"' is not a valid integer value");
-    case TConfigFault::WaitTooLong:
-        return italian ? u"L'attesa è troppo lunga." : u"The wait is too long.";
-    case TConfigFault::TooManyProcesses:
-        return italian ? u"Scegliere al massimo 63 processi." : u"Choose at most 63 processes.";
+        case TConfigFault::None:
+            return {};
+        case TConfigFault::NotAnInteger:
+            return u"'" + error.Text +
+                   (italian ? u"' non è un valore intero valido" : u"' is not a valid integer value");
+        case TConfigFault::WaitTooLong:
+            return italian ? u"L'attesa è troppo lunga." : u"The wait is too long.";
+        case TConfigFault::TooManyProcesses:
+            return italian ? u"Scegliere al massimo 63 processi." : u"Choose at most 63 processes.";
     }
     return {};
 }
@@ -132,10 +143,12 @@ TDateTime TimerDifference(const TConfigInput& in) {
 }
 
 std::optional<int32_t> TimerSeconds(const TConfigInput& in) {
-    const double seconds = std::trunc(TimerDifference(in) * 86400.0);
-    if (!(seconds >= std::numeric_limits<int32_t>::min() && seconds <= std::numeric_limits<int32_t>::max()))
-        return std::nullopt;
-    return static_cast<int32_t>(seconds);
+    // Every value is whole milliseconds: round the difference to them first,
+    // so that a target a whole number of seconds away does not come out one
+    // second short through the floating point, then truncate to seconds.
+    const double ms = std::round(TimerDifference(in) * MsPerDay);
+    if (!(std::fabs(ms) < 1e15)) return std::nullopt;
+    return FitInt32(static_cast<int64_t>(ms) / 1000);
 }
 
 TDelay DelaySeconds(const TConfigInput& in) {
@@ -168,8 +181,7 @@ TApplyVerdict ApplyRule(const TConfigInput& in) {
     const TDelay delay = DelaySeconds(in);
     if (delay.Error.Fault == TConfigFault::NotAnInteger) return {TApplyState::Unchanged, delay.Error};
     if (!delay.Seconds) return disabled;
-    if (in.Mode == cmWaitForProcess &&
-        (in.CheckedItems.empty() || in.CheckedItems.size() > MaxWaitProcesses))
+    if (in.Mode == cmWaitForProcess && (in.CheckedItems.empty() || in.CheckedItems.size() > MaxWaitProcesses))
         return disabled;
     return {TApplyState::Enabled, {}};
 }
@@ -210,7 +222,7 @@ THandOver HandOver(const TConfigInput& in) {
         out.Watch = true;
     }
     out.Action = out.SecondsLeft != 0 || in.Mode == cmWaitForProcess ? THandOverAction::ShowCountdown
-                                                                      : THandOverAction::PowerOffNow;
+                                                                     : THandOverAction::PowerOffNow;
     return out;
 }
 

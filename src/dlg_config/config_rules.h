@@ -75,8 +75,8 @@ std::u16string ConfigErrorMessage(const TConfigError& error, bool italian);
 // The difference, in days, between the chosen moment (the date of DateValue
 // at the time of day of TimeValue) and Now.
 TDateTime TimerDifference(const TConfigInput& input);
-// The timer difference as whole seconds, truncated toward zero; nullopt when
-// it does not fit 32 bits.
+// The timer difference as whole seconds: to the nearest millisecond, then
+// truncated toward zero; nullopt when it does not fit 32 bits.
 std::optional<int32_t> TimerSeconds(const TConfigInput& input);
 // The delay H x 3600 + M x 60 + S of the delay fields.
 struct TDelay {
@@ -116,4 +116,6 @@ std::optional<uint32_t> ProcessIdOfItem(std::u16string_view item);
 
 // Columns of the process list for its width in pixels.
 constexpr int ProcessColumnWidth = 202;
-inline int ProcessColumns(int width) { return width / ProcessColumnWidth; }
+inline int ProcessColumns(int width) {
+    return width / ProcessColumnWidth;
+}

@@ -78,7 +78,8 @@ TEST(DateTime, DecodingRoundsToTheMillisecondAcrossMidnight) {
 TEST(DateTime, PickerEditsReplaceOnlyTheirOwnPart) {
     const TDateTime created = At(2026, 3, 14, 10, 0, 0);
     const TDateTime otherMoment = At(2027, 8, 2, 21, 15, 30);
-    EXPECT_EQ(DecodeDateTime(ReplaceTime(created, otherMoment)), (TDateTimeParts{2026, 3, 14, 21, 15, 30, 0}));
+    EXPECT_EQ(DecodeDateTime(ReplaceTime(created, otherMoment)),
+              (TDateTimeParts{2026, 3, 14, 21, 15, 30, 0}));
     EXPECT_EQ(DecodeDateTime(ReplaceDate(created, otherMoment)), (TDateTimeParts{2027, 8, 2, 10, 0, 0, 0}));
     EXPECT_DOUBLE_EQ(DateOf(otherMoment), At(2027, 8, 2));
     EXPECT_NEAR(TimeOf(otherMoment), (21 * 3600 + 15 * 60 + 30) * Second, 1e-9);
@@ -119,9 +120,11 @@ TEST(ConfigErrors, MessagesInBothLanguages) {
     const TConfigError notInteger{TConfigFault::NotAnInteger, u"99999999999"};
     EXPECT_EQ(ConfigErrorMessage(notInteger, false), u"'99999999999' is not a valid integer value");
     EXPECT_EQ(ConfigErrorMessage(notInteger, true), u"'99999999999' non è un valore intero valido");
-    EXPECT_EQ(ConfigErrorMessage({TConfigFault::NotAnInteger, u""}, false), u"'' is not a valid integer value");
+    EXPECT_EQ(ConfigErrorMessage({TConfigFault::NotAnInteger, u""}, false),
+              u"'' is not a valid integer value");
     EXPECT_EQ(ConfigErrorMessage({TConfigFault::WaitTooLong, {}}, false), u"The wait is too long.");
-    EXPECT_EQ(ConfigErrorMessage({TConfigFault::TooManyProcesses, {}}, true), u"Scegliere al massimo 63 processi.");
+    EXPECT_EQ(ConfigErrorMessage({TConfigFault::TooManyProcesses, {}}, true),
+              u"Scegliere al massimo 63 processi.");
     EXPECT_EQ(ConfigErrorMessage({}, false), u"");
 }
 
@@ -146,7 +149,8 @@ TConfigInput Countdown(std::u16string h, std::u16string m, std::u16string s) {
     return in;
 }
 
-TConfigInput WaitFor(std::u16string h, std::u16string m, std::u16string s, std::vector<std::u16string> items) {
+TConfigInput WaitFor(std::u16string h, std::u16string m, std::u16string s,
+                     std::vector<std::u16string> items) {
     TConfigInput in = Countdown(std::move(h), std::move(m), std::move(s));
     in.Mode = cmWaitForProcess;
     in.CheckedItems = std::move(items);
@@ -171,7 +175,9 @@ struct ApplyCase {
     std::u16string errorText = {};
 };
 
-void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ApplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ApplyRuleTest : public ::testing::TestWithParam<ApplyCase> {};
 
@@ -253,7 +259,9 @@ struct HandOverCase {
     TConfigError error = {};
 };
 
-void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HandOverTest : public ::testing::TestWithParam<HandOverCase> {};
 
@@ -279,33 +287,71 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"CountdownMinute", Countdown(u"0", u"1", u"0"), THandOverAction::ShowCountdown, 60},
         HandOverCase{"CountdownMixed", Countdown(u"1", u"2", u"3"), THandOverAction::ShowCountdown, 3723},
         HandOverCase{"CountdownZeroPowersOff", Countdown(u"0", u"0", u"0"), THandOverAction::PowerOffNow, 0},
-        HandOverCase{"CountdownNegativeShown", Countdown(u"0", u"-1", u"0"), THandOverAction::ShowCountdown, -60},
+        HandOverCase{"CountdownNegativeShown", Countdown(u"0", u"-1", u"0"), THandOverAction::ShowCountdown,
+                     -60},
         HandOverCase{"CountdownLargest", Countdown(u"596523", u"14", u"7"), THandOverAction::ShowCountdown,
                      INT32_MAX},
-        HandOverCase{"CountdownTooLong", Countdown(u"1000000", u"0", u"0"), THandOverAction::Abandon, 0, {},
+        HandOverCase{"CountdownTooLong",
+                     Countdown(u"1000000", u"0", u"0"),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
                      {TConfigFault::WaitTooLong, {}}},
-        HandOverCase{"HoursFailFirst", Countdown(u"99999999999", u"x", u"0"), THandOverAction::Abandon, 0, {},
+        HandOverCase{"HoursFailFirst",
+                     Countdown(u"99999999999", u"x", u"0"),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
                      {TConfigFault::NotAnInteger, u"99999999999"}},
-        HandOverCase{"SecondsFail", Countdown(u"0", u"1", u"2147483648"), THandOverAction::Abandon, 0, {},
+        HandOverCase{"SecondsFail",
+                     Countdown(u"0", u"1", u"2147483648"),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
                      {TConfigFault::NotAnInteger, u"2147483648"}},
-        HandOverCase{"EmptyFieldFails", Countdown(u"0", u"", u"0"), THandOverAction::Abandon, 0, {},
+        HandOverCase{"EmptyFieldFails",
+                     Countdown(u"0", u"", u"0"),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
                      {TConfigFault::NotAnInteger, u""}},
         HandOverCase{"WaitZeroDelayStillShown",
                      WaitFor(u"0", u"0", u"0", {u"bash (4242)", u"a(b).exe (12)"}),
-                     THandOverAction::ShowCountdown, 0, {4242, 12}},
-        HandOverCase{"WaitWithDelay", WaitFor(u"0", u"5", u"0", {u"sleep (77)"}), THandOverAction::ShowCountdown,
-                     300, {77}},
-        HandOverCase{"WaitNothingChecked", WaitFor(u"0", u"0", u"10", {}), THandOverAction::ShowCountdown, 10},
-        HandOverCase{"WaitTooMany", WaitFor(u"0", u"0", u"0", Items(64)), THandOverAction::Abandon, 0, {},
+                     THandOverAction::ShowCountdown,
+                     0,
+                     {4242, 12}},
+        HandOverCase{"WaitWithDelay",
+                     WaitFor(u"0", u"5", u"0", {u"sleep (77)"}),
+                     THandOverAction::ShowCountdown,
+                     300,
+                     {77}},
+        HandOverCase{"WaitNothingChecked", WaitFor(u"0", u"0", u"10", {}), THandOverAction::ShowCountdown,
+                     10},
+        HandOverCase{"WaitTooMany",
+                     WaitFor(u"0", u"0", u"0", Items(64)),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
                      {TConfigFault::TooManyProcesses, {}}},
-        HandOverCase{"WaitUnreadableItem", WaitFor(u"0", u"0", u"0", {u"bash (4242)", u"odd (x1)"}),
-                     THandOverAction::Abandon, 0, {}, {TConfigFault::NotAnInteger, u"x1"}},
+        HandOverCase{"WaitUnreadableItem",
+                     WaitFor(u"0", u"0", u"0", {u"bash (4242)", u"odd (x1)"}),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
+                     {TConfigFault::NotAnInteger, u"x1"}},
         // Opened at 10:00, target 12:00, applied at 10:30: an hour and a
         // half is left, not one hour.
         HandOverCase{"TimerFromNowNotFromOpening", Timer(At(2026, 3, 14, 12, 0, 0), HalfPastTen),
                      THandOverAction::ShowCountdown, 5400},
-        HandOverCase{"TimerNextDay", Timer(At(2026, 3, 15, 9, 0, 0), HalfPastTen), THandOverAction::ShowCountdown,
-                     (22 * 60 + 30) * 60},
+        HandOverCase{"TimerNextDay", Timer(At(2026, 3, 15, 9, 0, 0), HalfPastTen),
+                     THandOverAction::ShowCountdown, (22 * 60 + 30) * 60},
+        // 22 hours that the floating-point difference puts a hair below.
+        HandOverCase{"TimerWholeHoursNotOneSecondShort",
+                     Timer(At(2026, 3, 15, 9, 0, 0), At(2026, 3, 14, 11, 0, 0)),
+                     THandOverAction::ShowCountdown, 22 * 3600},
+        HandOverCase{"TimerMillisecondsTruncated",
+                     Timer(At(2026, 3, 14, 12, 0, 0, 999), At(2026, 3, 14, 11, 0, 0, 0)),
+                     THandOverAction::ShowCountdown, 3600},
         HandOverCase{"TimerUnderASecondPowersOff", Timer(HalfPastTen + 0.75 * Second, HalfPastTen),
                      THandOverAction::PowerOffNow, 0},
         HandOverCase{"TimerUnderASecondLatePowersOff", Timer(HalfPastTen - 0.75 * Second, HalfPastTen),
@@ -314,7 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
                      THandOverAction::ShowCountdown, -10},
         HandOverCase{"TimerTruncatesNotRounds", Timer(HalfPastTen + 1.75 * Second, HalfPastTen),
                      THandOverAction::ShowCountdown, 1},
-        HandOverCase{"TimerTooFarAhead", Timer(HalfPastTen + 24856, HalfPastTen), THandOverAction::Abandon, 0, {},
+        HandOverCase{"TimerTooFarAhead",
+                     Timer(HalfPastTen + 24856, HalfPastTen),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
                      {TConfigFault::WaitTooLong, {}}}),
     [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,145 @@
+// TDlgConfig: the configuration dialog shown with /CONFIG in place of the
+// countdown window. The user picks a countdown, a date and time, or running
+// processes to wait for; Apply hands the result to the countdown window and
+// shows it, or powers off at once when there is nothing to wait for. Any
+// other closing ends the program.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "alphaform/alphaform.h"
+#include "dlg_config/config_rules.h"
+
+namespace Ui {
+class TDlgConfig;
+}
+class QAction;
+class QButtonGroup;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class TCheckListBox;
+
+// An up-down spinner beside its own edit box: each step reads the number in
+// the edit, moves it by one within the range and writes it back, so the edit
+// may still hold any text the user typed. The Up and Down keys in the edit
+// step it too.
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    void SetAssociate(QLineEdit* edit);
+    void SetRange(int min, int max);
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    // The number last written or read, within the range.
+    int Position() const { return FPosition; }
+    void SetPosition(int position);
+    // One step up (+1) or down (-1) from the associate's number.
+    void Step(int delta);
+
+    QToolButton* UpButton() const { return FUp; }
+    QToolButton* DownButton() const { return FDown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* FUp = nullptr;
+    QToolButton* FDown = nullptr;
+    QLineEdit* FAssociate = nullptr;
+    int FMin = 0, FMax = 100, FPosition = 0;
+};
+
+class TDlgConfig : public TAlphaForm {
+    Q_OBJECT
+public:
+    explicit TDlgConfig(QWidget* owner = nullptr);
+    ~TDlgConfig() override;
+
+    // Controls, named as in the form layout.
+    QFrame* PN_Main = nullptr;
+    QPushButton* BT_Apply = nullptr;
+    QGroupBox* RG_Mode = nullptr;
+    QGroupBox* GRP_Options = nullptr;
+    QLabel* LBL_Delay = nullptr;
+    QLineEdit* STR_DelayH = nullptr;
+    TUpDown* UD_DelayH = nullptr;
+    QLabel* LBL_DelayH = nullptr;
+    QLineEdit* STR_DelayM = nullptr;
+    TUpDown* UD_DelayM = nullptr;
+    QLabel* LBL_DelayM = nullptr;
+    QLineEdit* STR_DelayS = nullptr;
+    TUpDown* UD_DelayS = nullptr;
+    QLabel* LBL_DelayS = nullptr;
+    QLabel* LBL_Time = nullptr;
+    QTimeEdit* DTP_Time = nullptr;
+    QDateEdit* DTP_Date = nullptr;
+    TCheckListBox* CLB_Process = nullptr;
+    QMenu* PM_Process = nullptr;
+    QAction* PM_Refresh = nullptr;
+    QAction* PM_Sep_1 = nullptr;
+    QAction* PM_UnselectAll = nullptr;
+    // Set by BT_Apply just before the dialog closes; never reset.
+    bool Applied = false;
+
+    // The items of RG_Mode, in mode order, and the mode index.
+    QButtonGroup* RG_ModeItems = nullptr;
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+    // The full date-time values the pickers hold.
+    TDateTime DateValue() const;
+    TDateTime TimeValue() const;
+    void SetDateValue(TDateTime value);
+    void SetTimeValue(TDateTime value);
+
+    // What the rules read from the controls, with the given Now.
+    TConfigInput Input(TDateTime now) const;
+
+    // The current local date and time to the millisecond. Tests put a fixed
+    // clock in its place; returns the previous one.
+    using NowSource = TDateTime (*)();
+    static NowSource SetNowSource(NowSource source);
+    static TDateTime Now();
+
+    // The outer size the dialog never goes below.
+    static constexpr int MinOuterWidth = 461;
+    static constexpr int MinOuterHeight = 329;
+
+protected:
+    void DoClose(bool& accept) override;
+    void FormShow() override;
+    void FormClose() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BT_ApplyClick();
+    void Change();
+    void RG_ModeClick();
+    void PM_RefreshClick();
+    void PM_UnselectAllClick();
+    void CLB_ProcessDblClick();
+    void FormResize();
+    void FillProcessList();
+
+    void AddModeItems();
+    void LayOutAnchors();
+    void KeepMinimumOuterSize();
+    void ShowConfigError(const TConfigError& error);
+
+    Ui::TDlgConfig* ui = nullptr;
+    bool CloseAbandoned = false;
+    bool Centred = false;
+};
+
+extern TDlgConfig* DlgConfig;
