@@ -91,6 +91,11 @@ private:
     // thread's posted event or after joining it.
     void StartWatcher();  // FormShow: starts WatchRoutine on WatchThread
     void StopWatcher();   // FormClose: sets StopEvent and joins WatchThread
+    // Stops the watcher and closes a set attached earlier, with its event.
+    void ReleaseWatchSet();
+    // Set by the watcher thread, before its post, when its wait failed.
+    bool WatchFailed = false;
+    platform::SystemError WatchError;
     platform::Handle* ProcessHandles = nullptr;
     platform::Handle StopEvent = platform::NoHandle;
     std::thread WatchThread;

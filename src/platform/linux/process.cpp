@@ -1,0 +1,130 @@
+// Process handles, auto-reset events and waiting on several of them.
+// A process handle is a pidfd: it refers to the process itself, so it sees
+// the end of any process (not only of our children) and a reused id can
+// never be mistaken for it. An event is an eventfd whose counter a reported
+// wait reads back to 0, which makes it auto-reset.
+#include <errno.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// glibc 2.36 has the call but its <sys/pidfd.h> lacks C linkage for C++.
+extern "C" int pidfd_open(pid_t pid, unsigned int flags) noexcept;
+
+namespace platform {
+
+namespace {
+
+bool ValidDescriptor(Handle handle) { return handle >= 0 && handle <= INT_MAX; }
+
+// Result of trying to take the signal of a ready handle.
+enum class Take { Reported, NotSignalled, Failed };
+
+// A ready eventfd is consumed by reading its counter (back to 0); a pidfd
+// cannot be read (EINVAL) and stays signalled for good once its process has
+// ended. EAGAIN: another waiter took the event between poll and read.
+Take TakeSignal(Handle handle) {
+    uint64_t counter = 0;
+    for (;;) {
+        if (read(static_cast<int>(handle), &counter, sizeof counter) == sizeof counter) return Take::Reported;
+        if (errno == EINTR) continue;
+        if (errno == EINVAL) return Take::Reported;
+        if (errno == EAGAIN) return Take::NotSignalled;
+        SetLastError(static_cast<uint32_t>(errno));
+        return Take::Failed;
+    }
+}
+
+}  // namespace
+
+Handle OpenProcessForWait(uint32_t pid) {
+    // Ids above INT_MAX would turn into negative pid_t values, which name
+    // process groups elsewhere; no process has such an id.
+    if (pid == 0 || pid > INT_MAX) {
+        SetLastError(ErrorInvalidParameter);
+        return NoHandle;
+    }
+    const int fd = pidfd_open(static_cast<pid_t>(pid), 0);  // always close-on-exec
+    if (fd < 0) {
+        SetLastError(static_cast<uint32_t>(errno));
+        return NoHandle;
+    }
+    return fd;
+}
+
+Handle CreateAutoResetEvent() {
+    const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd < 0) {
+        SetLastError(static_cast<uint32_t>(errno));
+        return NoHandle;
+    }
+    return fd;
+}
+
+bool SetEvent(Handle event) {
+    if (!ValidDescriptor(event)) {
+        SetLastError(ErrorInvalidHandle);
+        return false;
+    }
+    const uint64_t one = 1;
+    for (;;) {
+        if (write(static_cast<int>(event), &one, sizeof one) == sizeof one) return true;
+        if (errno == EINTR) continue;
+        // EAGAIN: the counter is at its maximum, so the event is signalled.
+        if (errno == EAGAIN) return true;
+        SetLastError(static_cast<uint32_t>(errno));
+        return false;
+    }
+}
+
+void CloseHandle(Handle handle) {
+    if (ValidDescriptor(handle)) close(static_cast<int>(handle));
+}
+
+uint32_t WaitForAny(const Handle* handles, uint32_t count) {
+    if (handles == nullptr || count == 0 || count > MaximumWaitObjects) {
+        SetLastError(ErrorInvalidParameter);
+        return WaitFailed;
+    }
+    pollfd fds[MaximumWaitObjects];
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!ValidDescriptor(handles[i])) {
+            SetLastError(ErrorInvalidHandle);
+            return WaitFailed;
+        }
+        fds[i] = pollfd{static_cast<int>(handles[i]), POLLIN, 0};
+    }
+    for (;;) {
+        if (poll(fds, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            SetLastError(static_cast<uint32_t>(errno));
+            return WaitFailed;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            if (fds[i].revents & POLLNVAL) {
+                SetLastError(ErrorInvalidHandle);
+                return WaitFailed;
+            }
+        }
+        // The lowest ready index wins, so ended processes come before the
+        // stop event that follows them.
+        for (uint32_t i = 0; i < count; ++i) {
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            switch (TakeSignal(handles[i])) {
+                case Take::Reported: return i;
+                case Take::Failed: return WaitFailed;
+                case Take::NotSignalled: break;
+            }
+        }
+    }
+}
+
+uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+
+}  // namespace platform
