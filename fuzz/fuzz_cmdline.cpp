@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::time_t Now = 1894694400;  // 15 January 2030
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1 January 1970 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -34,7 +36,8 @@ std::time_t FakeMktime(std::tm& t) {
     const int64_t month = t.tm_mon - FloorDiv(t.tm_mon, 12) * 12 + 1;
     if (year < 1 || year > 100000) return -1;
     const int64_t days = DaysFromCivil(year, month, 1) + t.tm_mday - 1;
-    return static_cast<std::time_t>(days * 86400 + int64_t{t.tm_hour} * 3600 + int64_t{t.tm_min} * 60 + t.tm_sec);
+    return static_cast<std::time_t>(days * 86400 + int64_t{t.tm_hour} * 3600 + int64_t{t.tm_min} * 60 +
+                                    t.tm_sec);
 }
 
 bool FakeLocaltime(std::time_t, std::tm& out) {
@@ -75,11 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
             break;
         case CommandAction::StartWindows:
-            if (result.settings.wait < 0 || (result.settings.wait == 0 && result.settings.pids.empty())) std::abort();
+            if (result.settings.wait < 0 || (result.settings.wait == 0 && result.settings.pids.empty()))
+                std::abort();
             for (uint32_t pid : result.settings.pids)
                 if (pid == 0) std::abort();
             break;
-        case CommandAction::Help: break;
+        case CommandAction::Help:
+            break;
     }
     if (result.action != CommandAction::Error && !result.message.empty()) std::abort();
     return 0;

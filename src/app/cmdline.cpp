@@ -9,8 +9,12 @@ namespace {
 
 // ------------------------------------------------------------- scanning
 
-bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 enum class NumberScan { Read, NoNumber, TooLong };
 
@@ -50,8 +54,8 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
             while (pos < input.size() && IsBlank(input[pos])) ++pos;
             continue;
         }
-        const bool conversion = fc == u'%' && f + 1 < format.size() &&
-                                (format[f + 1] == u'd' || format[f + 1] == u'u');
+        const bool conversion =
+            fc == u'%' && f + 1 < format.size() && (format[f + 1] == u'd' || format[f + 1] == u'u');
         if (!conversion) {
             if (pos >= input.size()) break;
             if (input[pos] != fc) break;
@@ -92,55 +96,66 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
 
 std::u16string CommandErrorText(CommandError error) {
     switch (error) {
-        case CommandError::None: return {};
-        case CommandError::UnknownArgument: return Tr(u"Unknown argument.", u"Argomento sconosciuto.");
+        case CommandError::None:
+            return {};
+        case CommandError::UnknownArgument:
+            return Tr(u"Unknown argument.", u"Argomento sconosciuto.");
         case CommandError::ConflictingArguments:
             return Tr(u"Conflicting arguments.", u"Argomenti in conflitto.");
-        case CommandError::MissingArgument: return Tr(u"Missing argument.", u"Argomento mancante.");
+        case CommandError::MissingArgument:
+            return Tr(u"Missing argument.", u"Argomento mancante.");
         case CommandError::DuplicatedArgument:
             return Tr(u"Duplicated argument.", u"Argomento duplicato.");
-        case CommandError::InvalidDate: return Tr(u"Invalid date format.", u"Formato data illegale.");
+        case CommandError::InvalidDate:
+            return Tr(u"Invalid date format.", u"Formato data illegale.");
         case CommandError::IllegalDelay:
             return Tr(u"Illegal delay format.", u"Formato attesa illegale.");
-        case CommandError::IllegalTime: return Tr(u"Illegal time format.", u"Formato ora illegale.");
+        case CommandError::IllegalTime:
+            return Tr(u"Illegal time format.", u"Formato ora illegale.");
         case CommandError::InvalidProcessId:
             return Tr(u"Invalid process ID.", u"ID processo non valido.");
-        case CommandError::TimeExceeded: return Tr(u"Time already exceeded.", u"Orario gi\u00e0 superato.");
+        case CommandError::TimeExceeded:
+            return Tr(u"Time already exceeded.", u"Orario gi\u00e0 superato.");
     }
     return {};
 }
 
-std::u16string ErrorCaption() { return Tr(u"Halvane error", u"Errore di Halvane"); }
+std::u16string ErrorCaption() {
+    return Tr(u"Halvane error", u"Errore di Halvane");
+}
 
-std::u16string HelpCaption() { return Tr(u"Halvane help", u"Aiuto di Halvane"); }
+std::u16string HelpCaption() {
+    return Tr(u"Halvane help", u"Aiuto di Halvane");
+}
 
 std::u16string HelpText() {
-    return Tr(u"Available options:\n\n"
-              u"/BUTTON text -> text of abort button\n"
-              u"/CONFIG -> show the configuration dialog\n"
-              u"/DATE d/m/yyyy -> shutdown date\n"
-              u"/DELAY h:m:s -> delay before shutdown\n"
-              u"/DELAYS sec -> delay before shutdown in seconds\n"
-              u"/HELP or /H or /? -> show this help\n"
-              u"/LABEL text -> window message\n"
-              u"/PID id -> wait for process end\n"
-              u"/TIME h:m:s -> shutdown time\n"
-              u"/TITLE text -> window title\n\n"
-              u"/DATE and /TIME can be used at the same time."
-              u"/PID can be used more than one time to wait for\nmultiple processes.",
-              u"Opzioni disponibili:\n\n"
-              u"/BUTTON testo -> testo pulsante di annullamento\n"
-              u"/CONFIG -> visulizza la finestra di configurazione\n"
-              u"/DATE g/m/aaaa -> data spegnimento\n"
-              u"/DELAY h:m:s -> attesa prima dello spegnimento\n"
-              u"/DELAYS sec -> attesa in secondi prima dello spegnimento\n"
-              u"/HELP o /H o /? -> visualizza questo aiuto\n"
-              u"/LABEL testo -> messaggio della finestra\n"
-              u"/PID id -> attende il termine del processo\n"
-              u"/TIME h:m:s -> orario di spegnimento\n"
-              u"/TITLE testo -> titolo della finestra\n\n"
-              u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
-              u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
+    return Tr(
+        u"Available options:\n\n"
+        u"/BUTTON text -> text of abort button\n"
+        u"/CONFIG -> show the configuration dialog\n"
+        u"/DATE d/m/yyyy -> shutdown date\n"
+        u"/DELAY h:m:s -> delay before shutdown\n"
+        u"/DELAYS sec -> delay before shutdown in seconds\n"
+        u"/HELP or /H or /? -> show this help\n"
+        u"/LABEL text -> window message\n"
+        u"/PID id -> wait for process end\n"
+        u"/TIME h:m:s -> shutdown time\n"
+        u"/TITLE text -> window title\n\n"
+        u"/DATE and /TIME can be used at the same time."
+        u"/PID can be used more than one time to wait for\nmultiple processes.",
+        u"Opzioni disponibili:\n\n"
+        u"/BUTTON testo -> testo pulsante di annullamento\n"
+        u"/CONFIG -> visulizza la finestra di configurazione\n"
+        u"/DATE g/m/aaaa -> data spegnimento\n"
+        u"/DELAY h:m:s -> attesa prima dello spegnimento\n"
+        u"/DELAYS sec -> attesa in secondi prima dello spegnimento\n"
+        u"/HELP o /H o /? -> visualizza questo aiuto\n"
+        u"/LABEL testo -> messaggio della finestra\n"
+        u"/PID id -> attende il termine del processo\n"
+        u"/TIME h:m:s -> orario di spegnimento\n"
+        u"/TITLE testo -> titolo della finestra\n\n"
+        u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
+        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
 }
 
 // -------------------------------------------------------------- options
@@ -158,8 +173,6 @@ enum : uint32_t {
     SeenTitle = 0x40,
 };
 
-enum class Option { Button, Config, Date, Delay, DelayS, Help, Label, Pid, Time, Title, Unknown };
-
 // Whole-argument match with ASCII letter case ignored; the names are ASCII.
 bool SameName(std::u16string_view arg, std::u16string_view name) {
     if (arg.size() != name.size()) return false;
@@ -171,19 +184,8 @@ bool SameName(std::u16string_view arg, std::u16string_view name) {
     return true;
 }
 
-Option Classify(std::u16string_view arg) {
-    static constexpr struct {
-        std::u16string_view name;
-        Option option;
-    } table[] = {
-        {u"/BUTTON", Option::Button}, {u"/CONFIG", Option::Config}, {u"/DATE", Option::Date},
-        {u"/DELAY", Option::Delay},   {u"/DELAYS", Option::DelayS}, {u"/HELP", Option::Help},
-        {u"/H", Option::Help},        {u"/?", Option::Help},        {u"/LABEL", Option::Label},
-        {u"/PID", Option::Pid},       {u"/TIME", Option::Time},     {u"/TITLE", Option::Title},
-    };
-    for (const auto& entry : table)
-        if (SameName(arg, entry.name)) return entry.option;
-    return Option::Unknown;
+bool IsHelp(std::u16string_view arg) {
+    return SameName(arg, u"/HELP") || SameName(arg, u"/H") || arg == u"/?";
 }
 
 size_t Count(std::u16string_view text, char16_t c) {
@@ -205,8 +207,7 @@ struct OptionReader {
         int32_t day = 0, month = 0, year = 0;
         if (ScanNumbers(value, u"%d/%d/%d", {&day, &month, &year}).read != 3)
             return CommandError::InvalidDate;
-        if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31)
-            return CommandError::InvalidDate;
+        if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return CommandError::InvalidDate;
         target.tm_mday = day;
         target.tm_mon = month - 1;
         target.tm_year = year - 1900;
@@ -238,10 +239,17 @@ struct OptionReader {
         int32_t hours = 0, minutes = 0, seconds = 0;
         ScanResult scan;
         switch (Count(value, u':')) {
-            case 0: scan = ScanNumbers(value, u"%d", {&seconds}); break;
-            case 1: scan = ScanNumbers(value, u"%d:%d", {&minutes, &seconds}); break;
-            case 2: scan = ScanNumbers(value, u"%d:%d:%d", {&hours, &minutes, &seconds}); break;
-            default: return CommandError::IllegalDelay;
+            case 0:
+                scan = ScanNumbers(value, u"%d", {&seconds});
+                break;
+            case 1:
+                scan = ScanNumbers(value, u"%d:%d", {&minutes, &seconds});
+                break;
+            case 2:
+                scan = ScanNumbers(value, u"%d:%d:%d", {&hours, &minutes, &seconds});
+                break;
+            default:
+                return CommandError::IllegalDelay;
         }
         if (scan.Failed()) return CommandError::IllegalDelay;
         if (hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
@@ -259,6 +267,23 @@ struct OptionReader {
         // negative number wraps to one) is refused rather than turned negative.
         if (seconds > MaxWait) return CommandError::IllegalDelay;
         settings.wait = static_cast<int32_t>(seconds);
+        return CommandError::None;
+    }
+
+    CommandError Button(std::u16string_view value) {
+        settings.button = std::u16string(value);
+        return CommandError::None;
+    }
+    CommandError Config(std::u16string_view) {
+        settings.config = true;
+        return CommandError::None;
+    }
+    CommandError Label(std::u16string_view value) {
+        settings.label = std::u16string(value);
+        return CommandError::None;
+    }
+    CommandError Title(std::u16string_view value) {
+        settings.title = std::u16string(value);
         return CommandError::None;
     }
 
@@ -282,6 +307,39 @@ struct OptionReader {
     }
 };
 
+// The option table. Its checks run in this order: the markers already seen
+// that refuse the option, the presence of its value, the value itself.
+struct OptionRule {
+    std::u16string_view name;
+    bool takesValue;
+    uint32_t refusedBy;    // markers that refuse the option
+    CommandError refusal;  // what the refusal says
+    uint32_t marker;       // set once the option is read
+    CommandError (OptionReader::*read)(std::u16string_view value);
+};
+
+constexpr uint32_t DelayRefusedBy = SeenDate | SeenDelay | SeenTime;
+constexpr CommandError Duplicated = CommandError::DuplicatedArgument;
+constexpr CommandError Conflicting = CommandError::ConflictingArguments;
+
+constexpr OptionRule OptionTable[] = {
+    {u"/BUTTON", true, SeenButton, Duplicated, SeenButton, &OptionReader::Button},
+    {u"/CONFIG", false, SeenConfig, Duplicated, SeenConfig, &OptionReader::Config},
+    {u"/DATE", true, SeenDelay, Conflicting, SeenDate, &OptionReader::Date},
+    {u"/DELAY", true, DelayRefusedBy, Conflicting, SeenDelay, &OptionReader::Delay},
+    {u"/DELAYS", true, DelayRefusedBy, Conflicting, SeenDelay, &OptionReader::DelayS},
+    {u"/LABEL", true, SeenLabel, Duplicated, SeenLabel, &OptionReader::Label},
+    {u"/PID", true, 0, CommandError::None, 0, &OptionReader::Pid},
+    {u"/TIME", true, SeenDelay, Conflicting, SeenTime, &OptionReader::Time},
+    {u"/TITLE", true, SeenTitle, Duplicated, SeenTitle, &OptionReader::Title},
+};
+
+const OptionRule* FindOption(std::u16string_view arg) {
+    for (const OptionRule& rule : OptionTable)
+        if (SameName(arg, rule.name)) return &rule;
+    return nullptr;
+}
+
 CommandLineResult Failure(CommandError error) {
     CommandLineResult result;
     result.action = CommandAction::Error;
@@ -295,53 +353,24 @@ CommandLineResult Failure(CommandError error) {
 CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std::time_t now,
                                    const LocalTime& time) {
     OptionReader reader{time, now, {}, {}, 0};
-    // Returns the option's marker error, if any, before its value is looked at.
-    auto refused = [&](Option option) -> CommandError {
-        switch (option) {
-            case Option::Button: return reader.seen & SeenButton ? CommandError::DuplicatedArgument : CommandError::None;
-            case Option::Config: return reader.seen & SeenConfig ? CommandError::DuplicatedArgument : CommandError::None;
-            case Option::Label: return reader.seen & SeenLabel ? CommandError::DuplicatedArgument : CommandError::None;
-            case Option::Title: return reader.seen & SeenTitle ? CommandError::DuplicatedArgument : CommandError::None;
-            case Option::Date:
-            case Option::Time: return reader.seen & SeenDelay ? CommandError::ConflictingArguments : CommandError::None;
-            case Option::Delay:
-            case Option::DelayS:
-                return reader.seen & (SeenDate | SeenDelay | SeenTime) ? CommandError::ConflictingArguments
-                                                                       : CommandError::None;
-            default: return CommandError::None;
-        }
-    };
-
     for (size_t i = 1; i < args.size(); ++i) {
-        const Option option = Classify(args[i]);
-        if (option == Option::Unknown) return Failure(CommandError::UnknownArgument);
-        if (option == Option::Help) {
+        if (IsHelp(args[i])) {
             CommandLineResult help;
             help.action = CommandAction::Help;
             return help;
         }
-        if (const CommandError error = refused(option); error != CommandError::None) return Failure(error);
-        if (option == Option::Config) {
-            reader.settings.config = true;
-            reader.seen |= SeenConfig;
-            continue;
+        const OptionRule* rule = FindOption(args[i]);
+        if (rule == nullptr) return Failure(CommandError::UnknownArgument);
+        if (reader.seen & rule->refusedBy) return Failure(rule->refusal);
+        std::u16string_view value;
+        if (rule->takesValue) {
+            // The next argument is the value, whatever it looks like.
+            if (i + 1 >= args.size()) return Failure(CommandError::MissingArgument);
+            value = args[++i];
         }
-        // Every other option takes the next argument as its value, whatever it is.
-        if (i + 1 >= args.size()) return Failure(CommandError::MissingArgument);
-        const std::u16string& value = args[++i];
-        CommandError error = CommandError::None;
-        switch (option) {
-            case Option::Button: reader.settings.button = value; reader.seen |= SeenButton; break;
-            case Option::Label: reader.settings.label = value; reader.seen |= SeenLabel; break;
-            case Option::Title: reader.settings.title = value; reader.seen |= SeenTitle; break;
-            case Option::Date: error = reader.Date(value); reader.seen |= SeenDate; break;
-            case Option::Time: error = reader.Time(value); reader.seen |= SeenTime; break;
-            case Option::Delay: error = reader.Delay(value); reader.seen |= SeenDelay; break;
-            case Option::DelayS: error = reader.DelayS(value); reader.seen |= SeenDelay; break;
-            case Option::Pid: error = reader.Pid(value); break;
-            default: break;
-        }
-        if (error != CommandError::None) return Failure(error);
+        if (const CommandError error = (reader.*rule->read)(value); error != CommandError::None)
+            return Failure(error);
+        reader.seen |= rule->marker;
     }
 
     if (reader.seen & (SeenDate | SeenTime)) {
@@ -351,6 +380,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std:
     CommandLineResult result;
     result.settings = std::move(reader.settings);
     result.action = result.settings.wait == 0 && result.settings.pids.empty() ? CommandAction::PowerOffNow
-                                                                             : CommandAction::StartWindows;
+                                                                              : CommandAction::StartWindows;
     return result;
 }

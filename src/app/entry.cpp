@@ -30,8 +30,8 @@ int HalvaneMain(int& argc, char** argv) {
     switch (result.action) {
         case CommandAction::Help:
             boxes = StartBoxApplication(argc, argv);
-            ShowMessageBox(nullptr, QString::fromStdU16String(HelpCaption()), QString::fromStdU16String(HelpText()),
-                           BoxIcon::Information);
+            ShowMessageBox(nullptr, QString::fromStdU16String(HelpCaption()),
+                           QString::fromStdU16String(HelpText()), BoxIcon::Information);
             break;
         case CommandAction::Error:
             boxes = StartBoxApplication(argc, argv);

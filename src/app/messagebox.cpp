@@ -18,7 +18,8 @@ bool EnvironmentSet(const char* name) {
 }  // namespace
 
 bool DisplayAvailable() {
-    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM");
+    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") ||
+           EnvironmentSet("QT_QPA_PLATFORM");
 }
 
 std::unique_ptr<QApplication> StartBoxApplication(int& argc, char** argv) {
@@ -38,6 +39,6 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
 }
 
 void ShowErrorMessage(const std::u16string& text) {
-    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()), QString::fromStdU16String(text),
-                   BoxIcon::Error);
+    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()),
+                   QString::fromStdU16String(text), BoxIcon::Error);
 }

@@ -55,7 +55,9 @@ struct ParseCase {
     std::optional<std::u16string> button = {}, label = {}, title = {};
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 using A = CommandAction;
 using E = CommandError;
@@ -213,10 +215,24 @@ const ParseCase ParseCases[] = {
     Fails("BadValueBeforeHelp", {u"/DELAY", u"90", u"/HELP"}, E::IllegalDelay),
     Fails("QuestionMarkWithMore", {u"/??"}, E::UnknownArgument),
     // Texts: the value is the next argument, whatever it looks like.
-    {"ButtonTakesOptionNameAsText", {u"/BUTTON", u"/CONFIG"}, A::StartWindows, E::None, 60, {}, false,
+    {"ButtonTakesOptionNameAsText",
+     {u"/BUTTON", u"/CONFIG"},
+     A::StartWindows,
+     E::None,
+     60,
+     {},
+     false,
      u"/CONFIG"},
-    {"Texts", {u"/TITLE", u"Spegnimento \u00e8 vicino", u"/LABEL", u"", u"/BUTTON", u"Stop"},
-     A::StartWindows, E::None, 60, {}, false, u"Stop", u"", u"Spegnimento \u00e8 vicino"},
+    {"Texts",
+     {u"/TITLE", u"Spegnimento \u00e8 vicino", u"/LABEL", u"", u"/BUTTON", u"Stop"},
+     A::StartWindows,
+     E::None,
+     60,
+     {},
+     false,
+     u"Stop",
+     u"",
+     u"Spegnimento \u00e8 vicino"},
     {"Config", {u"/CONFIG"}, A::StartWindows, E::None, 60, {}, true},
     // The first error ends the pass.
     Fails("FirstErrorWins", {u"/DELAY", u"90", u"/X"}, E::IllegalDelay),
@@ -261,7 +277,12 @@ TEST(ParseTimeConversion, UsesTheGivenConversionsAndNow) {
 
 TEST(ParseTimeConversion, ConversionFailureIsTimeExceeded) {
     const LocalTime failing{
-        [](std::time_t, std::tm& out) { out = {}; out.tm_mday = 1; out.tm_year = 130; return true; },
+        [](std::time_t, std::tm& out) {
+            out = {};
+            out.tm_mday = 1;
+            out.tm_year = 130;
+            return true;
+        },
         [](std::tm&) { return std::time_t{-1}; },
     };
     const CommandLineResult result = ParseCommandLine(Args({u"/DATE", u"1/1/2030"}), 0, failing);
@@ -277,7 +298,9 @@ struct TextCase {
     const char16_t* italian;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ErrorTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -297,7 +320,10 @@ TEST_P(ErrorTextTest, InBothLanguages) {
 
 const TextCase TextCases[] = {
     {"Unknown", {u"/X"}, u"Unknown argument.", u"Argomento sconosciuto."},
-    {"Conflicting", {u"/DELAY", u"1", u"/DELAY", u"1"}, u"Conflicting arguments.", u"Argomenti in conflitto."},
+    {"Conflicting",
+     {u"/DELAY", u"1", u"/DELAY", u"1"},
+     u"Conflicting arguments.",
+     u"Argomenti in conflitto."},
     {"Missing", {u"/LABEL"}, u"Missing argument.", u"Argomento mancante."},
     {"Duplicated", {u"/CONFIG", u"/CONFIG"}, u"Duplicated argument.", u"Argomento duplicato."},
     {"Date", {u"/DATE", u"x"}, u"Invalid date format.", u"Formato data illegale."},
@@ -317,15 +343,17 @@ TEST(HelpText, CaptionAndOptionsInBothLanguages) {
         LanguageScope scope(language);
         SCOPED_TRACE(language);
         const std::u16string text = HelpText();
-        for (const char16_t* option : options) EXPECT_NE(text.find(u"\n" + std::u16string(option)), text.npos);
+        for (const char16_t* option : options)
+            EXPECT_NE(text.find(u"\n" + std::u16string(option)), text.npos);
         EXPECT_EQ(text.back(), u'.');
     }
     LanguageScope english(0x09);
     EXPECT_EQ(HelpCaption(), u"Halvane help");
     EXPECT_EQ(HelpText().substr(0, 20), u"Available options:\n\n");
     // The English text runs its last two sentences together, as it always has.
-    EXPECT_NE(HelpText().find(u"same time./PID can be used more than one time to wait for\nmultiple processes."),
-              std::u16string::npos);
+    EXPECT_NE(
+        HelpText().find(u"same time./PID can be used more than one time to wait for\nmultiple processes."),
+        std::u16string::npos);
     LanguageScope italian(LangItalian);
     EXPECT_EQ(HelpCaption(), u"Aiuto di Halvane");
     EXPECT_NE(HelpText().find(u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per "
@@ -344,7 +372,9 @@ struct ScanCase {
     int32_t first, second;  // the %d targets, starting at -7
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScanTest : public ::testing::TestWithParam<ScanCase> {};
 

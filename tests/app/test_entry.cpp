@@ -67,7 +67,9 @@ struct EntryCase {
     QString caption;
     QString text;  // empty: the help text of the run's language
 };
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EntryTest : public ::testing::TestWithParam<EntryCase> {};
 
@@ -100,19 +102,50 @@ const QMessageBox::Icon Error = QMessageBox::Critical, Info = QMessageBox::Infor
 
 const EntryCase EntryCases[] = {
     {"DelaysZeroPowersOff", {"/DELAYS", "0"}, "C.UTF-8", nullptr, 1, {}, {}, {}},
-    {"ConfigDelaysZeroPowersOffWithoutDialog", {"/CONFIG", "/DELAYS", "0"}, "C.UTF-8", nullptr, 1, {}, {}, {}},
+    {"ConfigDelaysZeroPowersOffWithoutDialog",
+     {"/CONFIG", "/DELAYS", "0"},
+     "C.UTF-8",
+     nullptr,
+     1,
+     {},
+     {},
+     {}},
     {"TimeEqualToNowNeverNeedsWindows", {"/DELAY", "0"}, "C.UTF-8", nullptr, 1, {}, {}, {}},
-    {"RefusedPowerOffShowsTheReason", {"/DELAYS", "0"}, "C.UTF-8", "Interactive authentication required.", 1,
-     Error, "Halvane error", "Interactive authentication required."},
-    {"RefusedPowerOffItalianCaption", {"/DELAYS", "0"}, "it_IT.UTF-8", "Accesso negato.", 1, Error,
-     "Errore di Halvane", "Accesso negato."},
+    {"RefusedPowerOffShowsTheReason",
+     {"/DELAYS", "0"},
+     "C.UTF-8",
+     "Interactive authentication required.",
+     1,
+     Error,
+     "Halvane error",
+     "Interactive authentication required."},
+    {"RefusedPowerOffItalianCaption",
+     {"/DELAYS", "0"},
+     "it_IT.UTF-8",
+     "Accesso negato.",
+     1,
+     Error,
+     "Errore di Halvane",
+     "Accesso negato."},
     {"Help", {"/HELP"}, "C.UTF-8", nullptr, 0, Info, "Halvane help", {}},
     {"HelpItalian", {"/?"}, "it_IT.UTF-8", nullptr, 0, Info, "Aiuto di Halvane", {}},
     {"UnknownArgument", {"/X"}, "C.UTF-8", nullptr, 0, Error, "Halvane error", "Unknown argument."},
-    {"UnknownArgumentItalian", {"/X"}, "it_IT.UTF-8", nullptr, 0, Error, "Errore di Halvane",
+    {"UnknownArgumentItalian",
+     {"/X"},
+     "it_IT.UTF-8",
+     nullptr,
+     0,
+     Error,
+     "Errore di Halvane",
      "Argomento sconosciuto."},
-    {"ErrorAfterZeroWaitRequestsNothing", {"/DELAYS", "0", "/DELAYS", "0"}, "C.UTF-8", nullptr, 0, Error,
-     "Halvane error", "Conflicting arguments."},
+    {"ErrorAfterZeroWaitRequestsNothing",
+     {"/DELAYS", "0", "/DELAYS", "0"},
+     "C.UTF-8",
+     nullptr,
+     0,
+     Error,
+     "Halvane error",
+     "Conflicting arguments."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, EntryTest, ::testing::ValuesIn(EntryCases),
@@ -120,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, EntryTest, ::testing::ValuesIn(EntryCases),
 
 // With no display the box goes to standard error and the run goes on.
 TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
-    EnvScope platform("QT_QPA_PLATFORM", nullptr), display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    EnvScope platform("QT_QPA_PLATFORM", nullptr), display("DISPLAY", nullptr),
+        wayland("WAYLAND_DISPLAY", nullptr);
     FakePowerOff power;
     power.FailWith("No logind here.");
     BoxAnswerer answerer(3);
