@@ -1,5 +1,6 @@
 #include "dlg_config/process_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <vector>
