@@ -46,8 +46,9 @@ QIcon ApplicationIcon() {
 }
 
 void RunWindows(const RunSettings& settings) {
+    // The display name follows the application name ("Halvane"); setting it
+    // as well would make Qt append it to every window title.
     QCoreApplication::setApplicationName(QStringLiteral("Halvane"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Halvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("halvane"));
     QGuiApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setQuitOnLastWindowClosed(true);
