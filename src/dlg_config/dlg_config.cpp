@@ -224,6 +224,8 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     for (QLabel* label : {LBL_Delay, LBL_DelayH, LBL_DelayM, LBL_DelayS, LBL_Time}) label->adjustSize();
 
     SetItemIndex(cmCountdown);
+    // The keyboard starts in the mode, the first control of the tab order.
+    RG_ModeItems->button(cmCountdown)->setFocus();
 
     // The formats first: a date-only format drops the time of the value it
     // holds, so it must not come after the value.
@@ -260,7 +262,8 @@ TDlgConfig::~TDlgConfig() {
 void TDlgConfig::AddModeItems() {
     RG_ModeItems = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(RG_Mode);
-    layout->setContentsMargins(8, 4, 8, 6);
+    // Narrow side margins: the Italian items fill the design width.
+    layout->setContentsMargins(4, 2, 0, 4);
     layout->setSpacing(0);
     const char16_t* items[][2] = {{u"Countdown", u"Conto alla rovescia"},
                                   {u"Timer", u"Timer"},

@@ -134,6 +134,19 @@ TEST_F(DlgConfigTest, OpensInCountdownModeWithOneMinuteAndApplyEnabled) {
     EXPECT_EQ(dlg->CLB_Process->Columns(), 2);
 }
 
+TEST_F(DlgConfigTest, KeyboardStartsInTheModeAndTabsThroughTheDelay) {
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    EXPECT_EQ(QApplication::focusWidget(), dlg->RG_ModeItems->button(cmCountdown));
+    for (QLineEdit* next : {dlg->STR_DelayH, dlg->STR_DelayM, dlg->STR_DelayS}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    // The time controls and the list are disabled in this mode: Apply next.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dlg->BT_Apply);
+}
+
 TEST_F(DlgConfigTest, ItalianTextsAndModeItems) {
     delete DlgConfig;
     LanguageId = 0x10;
