@@ -243,8 +243,7 @@ TEST_P(StopTest, ReturnsOnTheStopEventWithoutPosting) {
     EXPECT_EQ(handles[left], stop);
     CloseWatchSet(handles.data(), left, platform::CloseHandle);
     platform::CloseHandle(stop);
-    // Each process let end has given up the pipe end the test held for it.
-    EXPECT_EQ(OpenDescriptorCount(), before - c.endedBeforeStop) << "a handle leaked";
+    EXPECT_EQ(OpenDescriptorCount(), before) << "a handle leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopTest,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +14,8 @@
 
 namespace halvane_test {
 
-// A process that blocks reading a pipe and exits when the test closes the
-// pipe's write end (End), or when the object dies.
+// A process that lives until the test ends it (End), the object dies, or
+// the test process dies (it blocks reading a pipe whose write end we hold).
 class HeldProcess {
 public:
     // grandchild: the process is forked by a child that exits at once, so it
@@ -59,16 +60,18 @@ public:
     ~HeldProcess() {
         End();
         Reap();
+        close(holdFd_);
     }
     HeldProcess(const HeldProcess&) = delete;
     HeldProcess& operator=(const HeldProcess&) = delete;
 
     uint32_t Pid() const { return static_cast<uint32_t>(pid_); }
-    // Lets the process exit. Our own child stays a zombie until Reap, which a
-    // pidfd sees as ended all the same.
+    // Ends the process. It opens and closes no descriptor of ours, so tests
+    // can count them around it. Our own child stays a zombie until Reap,
+    // which a pidfd sees as ended all the same.
     void End() {
-        if (holdFd_ >= 0) close(holdFd_);
-        holdFd_ = -1;
+        if (!ended_) kill(pid_, SIGKILL);
+        ended_ = true;
     }
     void Reap() {
         if (child_ > 0) waitpid(child_, nullptr, 0);
@@ -78,7 +81,8 @@ public:
 private:
     pid_t pid_ = -1;
     pid_t child_ = -1;
-    int holdFd_ = -1;
+    int holdFd_ = -1;  // closed, it ends the process too, should the test die first
+    bool ended_ = false;
 };
 
 // An id that names no process: a child that has ended and been reaped.

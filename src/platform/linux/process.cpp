@@ -32,7 +32,13 @@ enum class Take { Reported, NotSignalled, Failed };
 Take TakeSignal(Handle handle) {
     uint64_t counter = 0;
     for (;;) {
-        if (read(static_cast<int>(handle), &counter, sizeof counter) == sizeof counter) return Take::Reported;
+        const ssize_t n = read(static_cast<int>(handle), &counter, sizeof counter);
+        if (n == sizeof counter) return Take::Reported;
+        if (n >= 0) {
+            // Neither an event nor a process: some other kind of descriptor.
+            SetLastError(ErrorInvalidHandle);
+            return Take::Failed;
+        }
         if (errno == EINTR) continue;
         if (errno == EINVAL) return Take::Reported;
         if (errno == EAGAIN) return Take::NotSignalled;

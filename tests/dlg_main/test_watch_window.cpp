@@ -1,0 +1,357 @@
+// The countdown window waiting for real processes, in-process on the
+// offscreen platform, with the recording power-off and tick fakes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/texts.h"
+#include "dlg_main/dlg_main.h"
+#include "dlg_main/tick_sound.h"
+#include "support/box_answerer.h"
+#include "support/fake_power.h"
+#include "support/watch_children.h"
+
+using halvane_test::EndedProcessId;
+using halvane_test::HeldProcess;
+using halvane_test::OpenDescriptorCount;
+
+namespace {
+
+// Bounds the waits for the watcher thread; it measures nothing.
+constexpr int Patience = 20000;
+
+class WatchingWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPlayer = SetTickPlayer([this] { ++ticks; });
+        window = std::make_unique<TDlgMain>();
+        closed = std::make_unique<QSignalSpy>(window.get(), &TDlgMain::Closed);
+    }
+    // Qt opens some descriptors of its own the first time a window shows.
+    static void SetUpTestSuite() {
+        halvane_test::FakePowerOff power;
+        TDlgMain first;
+        first.show();
+        QTest::qWait(20);
+        first.close();
+    }
+    void TearDown() override {
+        closed.reset();
+        window.reset();
+        SetTickPlayer(previousPlayer);
+    }
+
+    bool Watch(const std::vector<uint32_t>& ids) {
+        return window->WatchProcesses(ids.data(), static_cast<int32_t>(ids.size()));
+    }
+    bool Waiting() const {
+        return window->LBL_Wait->isVisibleTo(window.get()) && !window->LBL_SecV->isVisibleTo(window.get());
+    }
+    bool Counting() const {
+        return !window->LBL_Wait->isVisibleTo(window.get()) && window->LBL_SecV->isVisibleTo(window.get()) &&
+               window->LBL_TimeLeft->isVisibleTo(window.get());
+    }
+    bool MinimizeBox() const { return window->windowFlags() & Qt::WindowMinimizeButtonHint; }
+
+    halvane_test::FakePowerOff power;
+    TTickPlayer previousPlayer;
+    int ticks = 0;
+    std::unique_ptr<TDlgMain> window;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+struct TextCase {
+    const char* name;
+    int processes;
+    bool italian;
+    const char16_t* text;
+};
+
+class WaitingText : public WatchingWindow, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(WaitingText, ReplacesTheNumbersAndAddsTheMinimizeBox) {
+    const TextCase& c = GetParam();
+    const uint16_t saved = LanguageId;
+    LanguageId = c.italian ? LangItalian : 0x09;
+    window = std::make_unique<TDlgMain>();  // the texts are chosen by the constructor
+    LanguageId = saved;
+    std::vector<std::unique_ptr<HeldProcess>> processes;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < c.processes; ++i) {
+        processes.push_back(std::make_unique<HeldProcess>());
+        ids.push_back(processes.back()->Pid());
+    }
+    EXPECT_FALSE(MinimizeBox());
+    ASSERT_TRUE(Watch(ids));
+    EXPECT_TRUE(Waiting());
+    EXPECT_FALSE(window->LBL_TimeLeft->isVisibleTo(window.get()));
+    EXPECT_EQ(window->LBL_Wait->text(), QString::fromUtf16(c.text));
+    EXPECT_TRUE(MinimizeBox());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, WaitingText,
+    ::testing::Values(TextCase{"None", 0, false, u"Waiting for process ..."},
+                      TextCase{"One", 1, false, u"Waiting for process ..."},
+                      TextCase{"Two", 2, false, u"Waiting for processes ..."},
+                      TextCase{"OneItalian", 1, true, u"Attendo il processo ..."},
+                      TextCase{"ThreeItalian", 3, true, u"Attendo i processi ..."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WatchingWindow, CountsDownOnlyOnceTheLastProcessHasEnded) {
+    HeldProcess processes[3];
+    const int baseline = OpenDescriptorCount();
+    ASSERT_TRUE(Watch({processes[0].Pid(), processes[1].Pid(), processes[2].Pid(), processes[1].Pid()}));
+    window->SecondsLeft = 300;
+    window->show();
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    processes[2].End();
+    processes[0].End();
+    QTest::qWait(50);
+    EXPECT_TRUE(Waiting()) << "counting while a process is still running";
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    processes[1].End();
+    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    EXPECT_TRUE(Counting());
+    EXPECT_FALSE(window->LBL_HrsV->isVisibleTo(window.get())) << "5 m 00 s has no hours";
+    EXPECT_EQ(window->LBL_MinV->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("00"));
+    EXPECT_EQ(window->PB_Progress->maximum(), 300);
+    EXPECT_EQ(window->SecondsLeft, 300);
+    EXPECT_TRUE(MinimizeBox()) << "the border stays as it was while waiting";
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(OpenDescriptorCount(), baseline + 1) << "only the stop event is still held";
+    window->close();
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(WatchingWindow, WithNoSecondsLeftPowersOffAsSoonAsTheProcessEnds) {
+    HeldProcess process;
+    ASSERT_TRUE(Watch({process.Pid()}));
+    window->SecondsLeft = 0;
+    window->show();
+    QTest::qWait(20);
+    EXPECT_EQ(power.calls(), 0);
+    process.End();
+    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, Patience);
+    EXPECT_EQ(power.lastFlags(), 0x19u);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("0"));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(closed->count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(power.calls(), 1);
+}
+
+TEST_F(WatchingWindow, NoProcessesStartsTheCountdownRightAfterTheShow) {
+    ASSERT_TRUE(Watch({}));
+    EXPECT_TRUE(Waiting());
+    window->SecondsLeft = 30;
+    window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    EXPECT_TRUE(Counting());
+    EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("30"));
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(WatchingWindow, AMinimizedWindowIsRestoredWhenTheCountdownStarts) {
+    HeldProcess process;
+    ASSERT_TRUE(Watch({process.Pid()}));
+    window->show();
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(window->isMinimized());
+    process.End();
+    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    EXPECT_FALSE(window->isMinimized());
+}
+
+struct RefusedCase {
+    const char* name;
+    int held;           // running processes listed first
+    bool endedIdAfter;  // then an id that names no process
+    int copies;         // how often the list is repeated
+};
+
+class RefusedSet : public WatchingWindow, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSet, HoldsNothingAndLeavesTheWindowCounting) {
+    const RefusedCase& c = GetParam();
+    std::vector<std::unique_ptr<HeldProcess>> processes;
+    std::vector<uint32_t> once;
+    for (int i = 0; i < c.held; ++i) {
+        processes.push_back(std::make_unique<HeldProcess>());
+        once.push_back(processes.back()->Pid());
+    }
+    if (c.endedIdAfter) once.push_back(EndedProcessId());
+    std::vector<uint32_t> ids;
+    for (int k = 0; k < c.copies; ++k) ids.insert(ids.end(), once.begin(), once.end());
+    const int before = OpenDescriptorCount();
+
+    EXPECT_FALSE(Watch(ids));
+    EXPECT_EQ(OpenDescriptorCount(), before) << "a handle opened before the failure is still open";
+    EXPECT_TRUE(Counting());
+    EXPECT_FALSE(MinimizeBox());
+    window->SecondsLeft = 10;
+    window->show();
+    EXPECT_TRUE(window->TM_Timer->isActive()) << "no watcher: the countdown starts at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, RefusedSet,
+                         ::testing::Values(RefusedCase{"OnlyAnEndedId", 0, true, 1},
+                                           RefusedCase{"EndedIdAfterTwoRunning", 2, true, 1},
+                                           RefusedCase{"SixtyFourProcesses", 1, false, 64},
+                                           RefusedCase{"ManyMore", 2, false, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WatchingWindow, SixtyThreeProcessesFitOneWait) {
+    HeldProcess process;
+    const int baseline = OpenDescriptorCount();
+    ASSERT_TRUE(Watch(std::vector<uint32_t>(63, process.Pid())));
+    EXPECT_EQ(OpenDescriptorCount(), baseline + 64);
+    window->show();
+    process.End();
+    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    EXPECT_EQ(OpenDescriptorCount(), baseline + 1);
+}
+
+TEST_F(WatchingWindow, ASecondSetReleasesTheFirst) {
+    HeldProcess first, second, third;
+    const int baseline = OpenDescriptorCount();
+    ASSERT_TRUE(Watch({first.Pid(), second.Pid()}));
+    EXPECT_EQ(OpenDescriptorCount(), baseline + 3);
+    ASSERT_TRUE(Watch({third.Pid()}));
+    EXPECT_EQ(OpenDescriptorCount(), baseline + 2) << "the first set's handles or event leaked";
+    EXPECT_EQ(window->LBL_Wait->text(), QStringLiteral("Waiting for process ..."));
+    // A refused replacement leaves nothing held and the window counting.
+    EXPECT_FALSE(Watch({third.Pid(), EndedProcessId()}));
+    EXPECT_EQ(OpenDescriptorCount(), baseline);
+    EXPECT_TRUE(Counting());
+    EXPECT_FALSE(MinimizeBox());
+    // The set that counts is the last one attached.
+    ASSERT_TRUE(Watch({third.Pid()}));
+    window->show();
+    third.End();
+    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+}
+
+enum class CloseBy { Abort, ReturnKey, CloseBox };
+struct CloseCase {
+    const char* name;
+    CloseBy how;
+    int32_t seconds;
+};
+
+class ClosedWhileWaiting : public WatchingWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosedWhileWaiting, EndsTheWatcherAndPowersNothingOff) {
+    const CloseCase& c = GetParam();
+    HeldProcess processes[2];
+    const int baseline = OpenDescriptorCount();
+    ASSERT_TRUE(Watch({processes[0].Pid(), processes[1].Pid()}));
+    window->SecondsLeft = c.seconds;
+    window->show();
+    switch (c.how) {
+        case CloseBy::Abort: QTest::mouseClick(window->BT_Abort, Qt::LeftButton); break;
+        case CloseBy::ReturnKey: {
+            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        }
+        case CloseBy::CloseBox: window->close(); break;
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed->count(), 1);
+    // The watcher is gone: the processes ending now start nothing.
+    processes[0].End();
+    processes[1].End();
+    QTest::qWait(50);
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    EXPECT_EQ(power.calls(), 0);
+    window.reset();
+    EXPECT_EQ(OpenDescriptorCount(), baseline) << "a handle outlived the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosedWhileWaiting,
+                         ::testing::Values(CloseCase{"Abort", CloseBy::Abort, 60},
+                                           CloseCase{"ReturnKey", CloseBy::ReturnKey, 60},
+                                           CloseCase{"CloseBoxWithNoSecondsLeft", CloseBy::CloseBox, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WatchingWindow, ClosedWhileTheEndOfTheLastProcessIsPendingStartsNothing) {
+    HeldProcess process;
+    ASSERT_TRUE(Watch({process.Pid()}));
+    window->SecondsLeft = 5;
+    window->show();
+    process.End();
+    process.Reap();
+    // The watcher posts now; the window takes no event before it closes.
+    usleep(100 * 1000);
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->TM_Timer->isActive()) << "a closed window started counting";
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_EQ(closed->count(), 1);
+}
+
+TEST_F(WatchingWindow, DestroyedWhileWaitingStopsTheWatcher) {
+    HeldProcess process;
+    const int baseline = OpenDescriptorCount();
+    ASSERT_TRUE(Watch({process.Pid()}));
+    window->show();
+    window.reset();
+    EXPECT_EQ(OpenDescriptorCount(), baseline);
+}
+
+// The number of the descriptor the window opened for its process.
+int ProcessDescriptor() {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == "anon_inode:[pidfd]")
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+TEST_F(WatchingWindow, AFailedWaitShowsTheSystemTextAndClosesWithoutPowerOff) {
+    HeldProcess process;
+    const int baseline = OpenDescriptorCount();
+    ASSERT_TRUE(Watch({process.Pid()}));
+    // Turn the window's process handle into a pipe at its end, which no
+    // wait can take as a process or an event.
+    const int handle = ProcessDescriptor();
+    ASSERT_GE(handle, 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[1]);
+    ASSERT_EQ(dup2(ends[0], handle), handle);
+    close(ends[0]);
+
+    halvane_test::BoxAnswerer answerer;
+    window->SecondsLeft = 0;
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(closed->count(), 1, Patience);
+    ASSERT_EQ(answerer.boxes().size(), 1u);
+    EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("The handle is invalid."));
+    EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_FALSE(window->TM_Timer->isActive());
+    window.reset();
+    EXPECT_EQ(OpenDescriptorCount(), baseline);
+}
+
+}  // namespace
