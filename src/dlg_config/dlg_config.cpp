@@ -428,6 +428,13 @@ void TDlgConfig::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
+// A window manager frames the window after it is shown, and the window's
+// position moves by the frame then.
+void TDlgConfig::moveEvent(QMoveEvent* event) {
+    TAlphaForm::moveEvent(event);
+    KeepMinimumOuterSize();
+}
+
 // Keeps each control's distances to the edges its anchors name, from the
 // design geometry of the form's layout.
 void TDlgConfig::LayOutAnchors() {

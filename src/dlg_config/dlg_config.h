@@ -121,6 +121,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BT_ApplyClick();

@@ -275,6 +275,42 @@ TEST_F(DlgConfigTest, ConversionFailureKeepsTheDialogOpenAndTheSecondsLeft) {
     DlgMain->close();
 }
 
+TEST_F(DlgConfigTest, HandOverRefusesWhatTheCountdownCannotTake) {
+    // After an Apply whose hand-over failed, every closing hands over again,
+    // whatever the Apply rule says about the entries by then.
+    const struct {
+        const char* name;
+        int mode;
+        QString hours;
+        int processes;
+        QString message;
+    } cases[] = {
+        {"wait too long", cmCountdown, "1000000", 0, "The wait is too long."},
+        {"too many processes", cmWaitForProcess, "0", 64, "Choose at most 63 processes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DlgMain->SecondsLeft = 77;
+        SetMode(c.mode);
+        dlg->CLB_Process->Clear();
+        for (int i = 0; i < c.processes; ++i) {
+            dlg->CLB_Process->Add(QStringLiteral("many (%1)").arg(7000 + i));
+            dlg->CLB_Process->SetChecked(RowOf(7000 + i), true);
+        }
+        dlg->STR_DelayH->setText(c.hours);
+        EXPECT_FALSE(dlg->BT_Apply->isEnabled());
+        dlg->Applied = true;
+        halvane_test::BoxAnswerer answer;
+        dlg->close();
+        ASSERT_EQ(answer.boxes().size(), 1u);
+        EXPECT_EQ(answer.boxes()[0].text, c.message);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(DlgMain->SecondsLeft, 77);
+        EXPECT_EQ(MainShows(), 0);
+        EXPECT_EQ(power.calls(), 0);
+    }
+}
+
 TEST_F(DlgConfigTest, DelayTooLongForTheCountdownDisablesApply) {
     dlg->STR_DelayH->setText(QStringLiteral("596523"));
     dlg->STR_DelayM->setText(QStringLiteral("14"));
