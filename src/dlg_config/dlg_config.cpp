@@ -165,7 +165,47 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     tahoma.setPixelSize(11);
     setFont(tahoma);
     KeepMinimumOuterSize();
+    SetUpDelayFields();
+    SetUpProcessMenu();
 
+    connect(BT_Apply, &QPushButton::clicked, this, &TDlgConfig::BT_ApplyClick);
+    connect(DTP_Time, &QDateTimeEdit::dateTimeChanged, this, &TDlgConfig::Change);
+    // A change of the date alone moves the target too.
+    connect(DTP_Date, &QDateTimeEdit::dateTimeChanged, this, &TDlgConfig::Change);
+    // Selecting an item, and every change of a check mark, whoever made it.
+    connect(CLB_Process, &QListWidget::currentRowChanged, this, &TDlgConfig::Change);
+    connect(CLB_Process, &TCheckListBox::checkToggled, this, &TDlgConfig::Change);
+    connect(CLB_Process, &QListWidget::itemDoubleClicked, this, &TDlgConfig::CLB_ProcessDblClick);
+
+    Applied = false;
+
+    if (Italian()) SetItalianTexts();
+    AddModeItems();
+    // Labels size themselves to their text, whatever font stands in for Tahoma.
+    for (QLabel* label : {LBL_Delay, LBL_DelayH, LBL_DelayM, LBL_DelayS, LBL_Time}) label->adjustSize();
+
+    SetItemIndex(cmCountdown);
+    // The keyboard starts in the mode, the first control of the tab order.
+    RG_ModeItems->button(cmCountdown)->setFocus();
+
+    SetUpPickers(Now());
+    FillProcessList();
+
+    LayOutAnchors();
+    FormResize();
+    // Centred on the screen, reckoned with the outer size of the design.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize outer = size() + DesignFrame;
+        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    }
+}
+
+TDlgConfig::~TDlgConfig() {
+    delete ui;
+}
+
+void TDlgConfig::SetUpDelayFields() {
     // Delay fields: digits only, each with its own spinner.
     const struct {
         QLineEdit* edit;
@@ -180,7 +220,9 @@ TDlgConfig::TDlgConfig(QWidget* owner)
         d.spinner->SetAssociate(d.edit);
         connect(d.edit, &QLineEdit::textChanged, this, &TDlgConfig::Change);
     }
+}
 
+void TDlgConfig::SetUpProcessMenu() {
     // The context menu of the process list; F5 refreshes while the list has
     // the focus.
     PM_Process = new QMenu(this);
@@ -197,36 +239,22 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     connect(PM_UnselectAll, &QAction::triggered, this, &TDlgConfig::PM_UnselectAllClick);
     connect(CLB_Process, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PM_Process->popup(CLB_Process->viewport()->mapToGlobal(at)); });
+}
 
-    connect(BT_Apply, &QPushButton::clicked, this, &TDlgConfig::BT_ApplyClick);
-    connect(DTP_Time, &QDateTimeEdit::dateTimeChanged, this, &TDlgConfig::Change);
-    // A change of the date alone moves the target too.
-    connect(DTP_Date, &QDateTimeEdit::dateTimeChanged, this, &TDlgConfig::Change);
-    // Selecting an item, and every change of a check mark, whoever made it.
-    connect(CLB_Process, &QListWidget::currentRowChanged, this, &TDlgConfig::Change);
-    connect(CLB_Process, &TCheckListBox::checkToggled, this, &TDlgConfig::Change);
-    connect(CLB_Process, &QListWidget::itemDoubleClicked, this, &TDlgConfig::CLB_ProcessDblClick);
+void TDlgConfig::SetItalianTexts() {
+    setWindowTitle(QStringLiteral("Configurazione di Halvane"));
+    BT_Apply->setText(QStringLiteral("&Applica"));
+    GRP_Options->setTitle(QStringLiteral("Opzioni"));
+    LBL_Delay->setText(QStringLiteral("Attesa:"));
+    LBL_Time->setText(QStringLiteral("Ora:"));
+    PM_Refresh->setText(QStringLiteral("Aggiorna"));
+    PM_UnselectAll->setText(QStringLiteral("Deseleziona tutto"));
+    RG_Mode->setTitle(QStringLiteral("Modo"));
+}
 
-    Applied = false;
-
-    if (Italian()) {
-        setWindowTitle(QStringLiteral("Configurazione di Halvane"));
-        BT_Apply->setText(QStringLiteral("&Applica"));
-        GRP_Options->setTitle(QStringLiteral("Opzioni"));
-        LBL_Delay->setText(QStringLiteral("Attesa:"));
-        LBL_Time->setText(QStringLiteral("Ora:"));
-        PM_Refresh->setText(QStringLiteral("Aggiorna"));
-        PM_UnselectAll->setText(QStringLiteral("Deseleziona tutto"));
-        RG_Mode->setTitle(QStringLiteral("Modo"));
-    }
-    AddModeItems();
-    // Labels size themselves to their text, whatever font stands in for Tahoma.
-    for (QLabel* label : {LBL_Delay, LBL_DelayH, LBL_DelayM, LBL_DelayS, LBL_Time}) label->adjustSize();
-
-    SetItemIndex(cmCountdown);
-    // The keyboard starts in the mode, the first control of the tab order.
-    RG_ModeItems->button(cmCountdown)->setFocus();
-
+// Both pickers hold the moment of construction, and neither goes before its
+// day.
+void TDlgConfig::SetUpPickers(TDateTime now) {
     // The formats first: a date-only format drops the time of the value it
     // holds, so it must not come after the value.
     const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
@@ -234,7 +262,6 @@ TDlgConfig::TDlgConfig(QWidget* owner)
                                    ? dateFormat
                                    : QString(dateFormat).replace(QLatin1String("yy"), QLatin1String("yyyy")));
 
-    const TDateTime now = Now();
     const QDate today = ToQDateTime(now).date();
     DTP_Date->setMinimumDate(today);
     SetDateValue(now);
@@ -243,20 +270,6 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     DTP_Time->setDateTimeRange(ToQDateTime(DateOf(now)),
                                QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));
     SetTimeValue(now);
-    FillProcessList();
-
-    LayOutAnchors();
-    FormResize();
-    // Centred on the screen, reckoned with the outer size of the design.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = size() + DesignFrame;
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-    }
-}
-
-TDlgConfig::~TDlgConfig() {
-    delete ui;
 }
 
 void TDlgConfig::AddModeItems() {

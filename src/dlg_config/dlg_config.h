@@ -133,6 +133,10 @@ private:
     void FormResize();
     void FillProcessList();
 
+    void SetUpDelayFields();
+    void SetUpProcessMenu();
+    void SetItalianTexts();
+    void SetUpPickers(TDateTime now);
     void AddModeItems();
     void LayOutAnchors();
     void KeepMinimumOuterSize();
