@@ -96,6 +96,10 @@ private:
     // Set by the watcher thread, before its post, when its wait failed.
     bool WatchFailed = false;
     platform::SystemError WatchError;
+    // The event the watcher posts, made on this thread before the thread
+    // starts; WatchPosted tells, after the join, whether Qt owns it now.
+    QEvent* WatchEvent = nullptr;
+    bool WatchPosted = false;
     platform::Handle* ProcessHandles = nullptr;
     platform::Handle StopEvent = platform::NoHandle;
     std::thread WatchThread;

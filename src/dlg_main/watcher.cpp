@@ -65,16 +65,20 @@ void TDlgMain::CloseProcessHandles() {
 }
 
 uint32_t TDlgMain::WatchRoutine(TDlgMain* window) {
+    auto post = [window] {
+        window->WatchPosted = true;
+        QCoreApplication::postEvent(window, window->WatchEvent);
+    };
     const watch_rules::WatchServices services{
         platform::WaitForAny,
         platform::CloseHandle,
-        [window] { QCoreApplication::postEvent(window, new QEvent(WM_USER)); },
-        [window] {
+        post,
+        [window, post] {
             // The last error is per thread: its text is taken here and shown
             // by the user-interface thread.
             window->WatchError = platform::SystemError{platform::GetLastError().code, platform::LastErrorText()};
             window->WatchFailed = true;
-            QCoreApplication::postEvent(window, new QEvent(WM_USER));
+            post();
         },
     };
     watch_rules::WatchLoop(window->ProcessHandles, window->ProcessCount, services);
@@ -84,6 +88,10 @@ uint32_t TDlgMain::WatchRoutine(TDlgMain* window) {
 void TDlgMain::StartWatcher() {
     if (ProcessHandles == nullptr || WatchThread.joinable()) return;
     WatchFailed = false;
+    WatchPosted = false;
+    // Made here rather than on the watcher thread, so that all the thread
+    // hands over is ordered by its start and by the event queue.
+    WatchEvent = new QEvent(WM_USER);
     WatchThread = std::thread(WatchRoutine, this);
 }
 
@@ -91,10 +99,15 @@ void TDlgMain::StopWatcher() {
     if (!WatchThread.joinable()) return;
     platform::SetEvent(StopEvent);
     WatchThread.join();
-    // A last process that ended together with the stop request may have
-    // been posted already; a window that is closing starts no countdown and
-    // no power-off from it.
-    QCoreApplication::removePostedEvents(this, WM_USER);
+    if (WatchPosted) {
+        // The last process ended together with the stop request and its
+        // event is on its way: a window that is closing starts no countdown
+        // and no power-off from it.
+        QCoreApplication::removePostedEvents(this, WM_USER);
+    } else {
+        delete WatchEvent;
+    }
+    WatchEvent = nullptr;
 }
 
 void TDlgMain::ProcessesEnded(QEvent* message) {
@@ -102,6 +115,7 @@ void TDlgMain::ProcessesEnded(QEvent* message) {
     // The watcher posts as its last act, so this join returns at once; it
     // hands the array back to this thread and leaves no thread to stop.
     if (WatchThread.joinable()) WatchThread.join();
+    WatchEvent = nullptr;                   // this event, which Qt frees
     if (ProcessHandles == nullptr) return;  // posted for a set released since
 
     if (WatchFailed) {
