@@ -1,0 +1,224 @@
+#!/usr/bin/python3
+"""End-to-end fault tests: the real halvane under Xvfb, against
+python3-dbusmock's logind on a private system bus (or no logind at all),
+through halvane_fixture.
+
+Each test checks that nothing is powered off that should not be, that the
+program reports or carries on within a bounded time, that PowerOff is never
+requested twice, and that every process the test started is reaped.
+
+Usage: test_faults.py HALVANE [unittest options]   (ctest runs it, label e2e)
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import halvane_fixture as hf  # noqa: E402
+
+PYTHON = "/usr/bin/python3"
+
+
+def wait_until(predicate, seconds, step=0.05):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+class FaultTest(hf.HalvaneTestCase):
+    XVFB = True
+
+    def spawn(self, args, **kw):
+        """A helper process of the test, killed and reaped after the test."""
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        p = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+
+        def reap():
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGKILL)
+            p.wait(timeout=10)
+            if p.stdout:
+                p.stdout.close()
+        self.addCleanup(reap)
+        return p
+
+    def halvane(self, *args, env=None):
+        return self.fx.launch(list(args), display=True, env=env)
+
+    def logged_poweroffs(self):
+        """PowerOff calls in the mock's log, refused ones included. Unlike
+        GetMethodCalls this works while the mock is busy inside a call."""
+        path = os.path.join(self.fx.tmp, "logind-calls.log")
+        if not os.path.exists(path):
+            return 0
+        with open(path) as f:
+            return sum(1 for line in f if line.split()[1:2] == ["PowerOff"] and "raised:" not in line)
+
+    def assertEnds(self, proc, seconds):
+        try:
+            self.assertEqual(proc.wait(timeout=seconds), 0, "exit code")
+        except subprocess.TimeoutExpired:
+            self.fail(f"halvane still running after {seconds} s")
+
+    def assertErrorBoxThenEnd(self, proc, seconds=20):
+        box = self.fx.wait_for_window("Halvane error", seconds)
+        self.assertIsNotNone(box, "no error box")
+        self.assertIsNone(proc.poll(), "ended while its error box should be open")
+        self.fx.press_key(box, "Return")
+        self.assertEnds(proc, 10)
+
+
+# Two ways to reach the power-off: at once, and at the end of a countdown.
+PATHS = [("immediate", ["/DELAYS", "0"]), ("after countdown", ["/DELAYS", "2"])]
+
+
+class LogindAbsent(FaultTest):
+    LOGIND = False
+
+    def test_failure_is_shown_and_the_program_ends(self):
+        for name, args in PATHS:
+            with self.subTest(name):
+                self.assertErrorBoxThenEnd(self.halvane(*args))
+
+
+class PowerOffRefused(FaultTest):
+    ERRORS = [hf.INTERACTIVE_AUTH_REQUIRED, "org.freedesktop.DBus.Error.AccessDenied"]
+
+    def test_refusal_is_shown_once(self):
+        for error in self.ERRORS:
+            self.fx.refuse_poweroff("refused for the test", error)
+            for name, args in PATHS:
+                with self.subTest(error=error, path=name):
+                    self.fx.clear_calls()
+                    self.assertErrorBoxThenEnd(self.halvane(*args))
+                    self.assertEqual(self.fx.poweroff_calls(), [[True]])
+
+
+class PowerOffSlow(FaultTest):
+    """PowerOff answers after 30 s (the mock blocks inside the call): the
+    program must not hang with its window open, ask twice, or wait for ever."""
+
+    def test_late_answer(self):
+        for name, args in PATHS:
+            with self.subTest(name):
+                # A fresh mock per path: a blocked one answers nothing else.
+                self.fx.stop_logind()
+                self.fx.start_logind()
+                self.fx.set_logind_method("PowerOff", "b", "", "time.sleep(30)")
+                start = time.monotonic()
+                proc = self.halvane(*args)
+                self.assertTrue(wait_until(lambda: self.logged_poweroffs() == 1, 15), "no PowerOff")
+                # While the call is outstanding the countdown window is gone.
+                time.sleep(1)
+                self.assertEqual(self.fx.find_windows("Halvane"), [], "window still open during the call")
+                try:
+                    proc.wait(timeout=60)
+                except subprocess.TimeoutExpired:
+                    self.fail("still running 60 s after a PowerOff that answers in 30 s")
+                self.assertLess(time.monotonic() - start, 75)
+                self.assertEqual(proc.returncode, 0)
+                self.assertEqual(self.logged_poweroffs(), 1, "PowerOff requested more than once")
+                self.assertEqual(self.fx.find_windows("Halvane error"), [])
+
+
+class Sound(FaultTest):
+    DELAY = 13
+
+    def run_countdown(self, env=None, during=None):
+        """Counts DELAY seconds down; `during` runs in the last ten ticks.
+        Returns the seconds from the window's appearance to PowerOff."""
+        proc = self.halvane("/DELAYS", str(self.DELAY), env=env)
+        self.assertIsNotNone(self.fx.wait_for_window("Halvane", 15), "no countdown window")
+        shown = time.monotonic()
+        if during:
+            time.sleep(self.DELAY - 6)
+            during()
+        self.assertTrue(wait_until(lambda: self.logged_poweroffs() >= 1, self.DELAY + 15), "no PowerOff")
+        took = time.monotonic() - shown
+        self.assertEnds(proc, 10)
+        self.assertEqual(self.fx.poweroff_calls(), [[True]])
+        return took
+
+    def test_no_sound_server(self):
+        took = self.run_countdown()
+        self.assertGreater(took, self.DELAY - 2)
+        self.assertLess(took, self.DELAY + 3)
+
+    def test_sound_server_vanishes_during_the_ticks(self):
+        if shutil.which("pulseaudio") is None:
+            self.skipTest("pulseaudio is not installed (scripts/install-deps.sh installs it)")
+        sock = os.path.join(self.fx.tmp, "pulse-socket")
+        log = os.path.join(self.fx.tmp, "pulse.log")
+        pulse = self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                            f"--log-target=file:{log}", "--log-level=info", "-L", "module-null-sink", "-L",
+                            f"module-native-protocol-unix socket={sock} auth-anonymous=1"],
+                           env=self.fx.env(extra={"HOME": self.fx.tmp}))
+        self.assertTrue(wait_until(lambda: os.path.exists(sock), 15), "private sound server did not start")
+
+        def kill_server():
+            self.assertIsNone(pulse.poll(), "sound server ended before it was killed")
+            with open(log) as f:
+                self.assertIn("Created input", f.read(), "no tick reached the sound server")
+            pulse.kill()
+            pulse.wait(timeout=10)
+
+        took = self.run_countdown({"PULSE_SERVER": f"unix:{sock}"}, during=kill_server)
+        self.assertLess(took, self.DELAY + 4)
+
+
+class AwaitedProcesses(FaultTest):
+    def assertPowersOffSoon(self, proc, seconds=10):
+        self.assertTrue(wait_until(lambda: self.logged_poweroffs() >= 1, seconds), "no PowerOff")
+        self.assertEnds(proc, 10)
+        self.assertEqual(self.fx.poweroff_calls(), [[True]])
+
+    def test_zombie(self):
+        # The helper's child exits at once and is never reaped: a zombie.
+        helper = self.spawn([PYTHON, "-c", "import os, sys, time\npid = os.fork()\n"
+                             "if pid == 0: os._exit(0)\nprint(pid, flush=True)\ntime.sleep(600)"],
+                            stdout=subprocess.PIPE, text=True)
+        zombie = int(helper.stdout.readline())
+
+        def state():
+            with open(f"/proc/{zombie}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0]
+        self.assertTrue(wait_until(lambda: state() == "Z", 5), "the child did not become a zombie")
+        self.assertPowersOffSoon(self.halvane("/DELAYS", "0", "/PID", str(zombie)))
+
+    def test_id_reused_after_the_end(self):
+        first = self.spawn(["sleep", "600"])
+        pid = first.pid
+        proc = self.halvane("/DELAYS", "0", "/PID", str(pid))
+        self.assertIsNotNone(self.fx.wait_for_window("Halvane", 15), "no waiting window")
+        time.sleep(1)
+        self.assertEqual(self.logged_poweroffs(), 0, "powered off while the process runs")
+        first.kill()
+        first.wait()
+        # A new process under the same id, through the kernel's last-pid knob.
+        second = None
+        try:
+            for _ in range(20):
+                with open("/proc/sys/kernel/ns_last_pid", "w") as f:
+                    f.write(str(pid - 1))
+                p = self.spawn(["sleep", "600"])
+                if p.pid == pid:
+                    second = p
+                    break
+        except OSError as e:
+            self.skipTest(f"cannot choose the next process id here: {e}")
+        if second is None:
+            self.skipTest("the id was not handed out again")
+        self.assertPowersOffSoon(proc)
+        self.assertIsNone(second.poll(), "the new process with the same id was touched")
+
+
+if __name__ == "__main__":
+    hf.main()
