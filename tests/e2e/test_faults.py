@@ -220,5 +220,80 @@ class AwaitedProcesses(FaultTest):
         self.assertIsNone(second.poll(), "the new process with the same id was touched")
 
 
+DIALOG = "Halvane configuration"
+
+
+def read_calls(pid):
+    """The read system calls a process has made (/proc/PID/io)."""
+    with open(f"/proc/{pid}/io") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("syscr:"))
+
+# Spawns short-lived processes for `seconds`, up to 500 alive at a time, so
+# that /proc entries appear and vanish while the list is read.
+CHURN = """import subprocess, sys, time
+end = time.monotonic() + float(sys.argv[1])
+print("started", flush=True)
+while time.monotonic() < end:
+    batch = [subprocess.Popen(["sleep", "0.05"]) for _ in range(500)]
+    for p in batch:
+        p.wait()
+"""
+
+
+class ConfigDialogFaults(FaultTest):
+    def open_in_process_mode(self, seconds):
+        """/CONFIG, Wait for process mode, delay 0:0:seconds, focus in the process list."""
+        proc = self.halvane("/CONFIG")
+        window = self.fx.wait_for_window(DIALOG, 15)
+        self.assertIsNotNone(window, "no configuration dialog")
+        self.fx.xdotool("windowfocus", "--sync", window)
+        for key in ("Down", "Down"):  # from Countdown to Wait for process
+            self.fx.xdotool("key", "--clearmodifiers", key)
+        for text in ("0", "0", str(seconds)):
+            self.fx.xdotool("key", "--clearmodifiers", "Tab")
+            self.fx.xdotool("type", "--delay", "30", text)
+        self.fx.xdotool("key", "--clearmodifiers", "Tab")
+        return proc, window
+
+    def test_awaited_process_ends_between_the_list_and_apply(self):
+        # A uniquely named process, found in the list by typing its name.
+        target = self.spawn(["zzfaulttarget", "600"], executable="/bin/sleep")
+        proc, _ = self.open_in_process_mode(2)
+        self.fx.xdotool("type", "--delay", "30", "zzfaulttarget")
+        self.fx.xdotool("key", "--clearmodifiers", "space")
+        time.sleep(0.3)
+        self.assertEqual(self.logged_poweroffs(), 0)
+        target.kill()
+        target.wait()
+        self.fx.xdotool("key", "--clearmodifiers", "alt+a")
+        applied = time.monotonic()
+        # The process it was to wait for has ended: the countdown runs out
+        # and the power-off is requested once, never before the delay.
+        self.assertTrue(wait_until(lambda: self.logged_poweroffs() >= 1, 15), "no PowerOff")
+        self.assertGreater(time.monotonic() - applied, 1.5)
+        self.assertEnds(proc, 10)
+        self.assertEqual(self.fx.poweroff_calls(), [[True]])
+
+    def test_refills_while_500_processes_come_and_go(self):
+        from test_config import send_close_request
+        proc, window = self.open_in_process_mode(5)
+        churn = self.spawn([PYTHON, "-c", CHURN, "8"], stdout=subprocess.PIPE, text=True)
+        self.assertEqual(churn.stdout.readline().strip(), "started")
+        time.sleep(0.5)
+        reads = read_calls(proc.pid)
+        for _ in range(25):  # F5 refills the list while it has the focus
+            self.fx.xdotool("key", "--clearmodifiers", "F5")
+            time.sleep(0.15)
+        # Each refill reads a few files of every /proc entry: hundreds of reads.
+        self.assertGreater(read_calls(proc.pid) - reads, 5000, "the list was not refilled")
+        churn.wait(timeout=30)
+        self.assertIsNone(proc.poll(), "halvane ended during the refills")
+        self.assertEqual(self.fx.find_windows(DIALOG), [window], "the dialog is gone")
+        # Still answering: the close box ends it, with nothing powered off.
+        send_close_request(self.fx.display, window)
+        self.assertEnds(proc, 15)
+        self.assertEqual(self.fx.poweroff_calls(), [])
+
+
 if __name__ == "__main__":
     hf.main()
