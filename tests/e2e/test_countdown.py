@@ -80,9 +80,13 @@ class Countdown(hf.HalvaneTestCase):
 
 class NoDisplay(hf.HalvaneTestCase):
     def test_no_display_ends_quietly_without_poweroff(self):
-        code, _, err = self.fx.run(["/DELAYS", "3"], display=False, timeout=20)
-        self.assertEqual(code, 0)
-        self.assertEqual(err, "cannot open the countdown window: no display\n")
+        # No display at all, and X11 asked for by name with no DISPLAY (where
+        # Qt itself would abort).
+        for extra in (None, {"QT_QPA_PLATFORM": "xcb"}):
+            with self.subTest(env=extra):
+                code, _, err = self.fx.run(["/DELAYS", "3"], display=False, env=extra, timeout=20)
+                self.assertEqual(code, 0)
+                self.assertEqual(err, "cannot open the countdown window: no display\n")
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 
