@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
@@ -56,24 +55,17 @@ bool WindowDisplayNamed() {
     return true;
 }
 
-QIcon ApplicationIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size));
-    return icon;
-}
-
 void RunWindows(const RunSettings& settings) {
     // The display name follows the application name ("Halvane"); setting it
     // as well would make Qt append it to every window title.
     QCoreApplication::setApplicationName(QStringLiteral("Halvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("halvane"));
-    QGuiApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     // The countdown window is the main form: the first form created.
     auto window = std::make_unique<TDlgMain>();
     DlgMain = window.get();
+    QGuiApplication::setWindowIcon(DlgMain->windowIcon());
     // Closing the main form ends the event loop, whatever other window (a
     // hidden configuration dialog) is still around.
     QObject::connect(DlgMain, &TDlgMain::Closed, qApp, &QCoreApplication::quit);
