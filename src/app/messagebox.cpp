@@ -7,20 +7,9 @@
 
 #include "app/cmdline.h"
 #include "app/globals.h"
+#include "platform/platform.h"
 
-namespace {
-
-bool EnvironmentSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-bool DisplayAvailable() {
-    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") ||
-           EnvironmentSet("QT_QPA_PLATFORM");
-}
+bool DisplayAvailable() { return platform::DisplayReachable(); }
 
 std::unique_ptr<QApplication> StartBoxApplication(int& argc, char** argv) {
     if (QCoreApplication::instance() != nullptr || !DisplayAvailable()) return nullptr;

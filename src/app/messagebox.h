@@ -12,7 +12,7 @@ class QWidget;
 enum class BoxIcon { Information, Error };
 
 // Shows the box and returns when the user has closed it. With no display
-// (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) or no QApplication, writes
+// (none named, or the one named does not answer) or no QApplication, writes
 // the caption and the text to standard error and returns at once.
 void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon);
 
@@ -20,7 +20,8 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
 // "Halvane error" in the language of LanguageId, owned by ErrorBoxOwner().
 void ShowErrorMessage(const std::u16string& text);
 
-// True when a display to show windows on is named in the environment.
+// True when a display to show windows on is named in the environment and
+// answers, so that starting Qt cannot abort the program.
 bool DisplayAvailable();
 
 // Starts the application object boxes need, when there is a display and no

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -38,22 +37,6 @@ public:
         return false;
     }
 };
-
-bool Named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-// Whether the windows have a display to open on. Qt aborts the program when
-// its platform cannot connect, so an X11 platform asked for by name needs a
-// DISPLAY; other named platforms (offscreen, Wayland's own default socket)
-// bring their own.
-bool WindowDisplayNamed() {
-    if (!DisplayAvailable()) return false;
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && std::strncmp(platform, "xcb", 3) == 0) return Named("DISPLAY");
-    return true;
-}
 
 void RunWindows(const RunSettings& settings) {
     // The display name follows the application name ("Halvane"); setting it
@@ -103,7 +86,7 @@ void RunWindows(const RunSettings& settings) {
 void WindowStartup(const RunSettings& settings) {
     // Without a display Qt would abort; the run then ends quietly, with no
     // power-off.
-    if (!WindowDisplayNamed()) {
+    if (!DisplayAvailable()) {
         std::fputs("cannot open the countdown window: no display\n", stderr);
         return;
     }

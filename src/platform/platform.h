@@ -105,6 +105,11 @@ void PlayWaveSync(const uint8_t* wav, size_t size);
 // asterisk on Windows).
 void PlaySystemAsterisk();
 
+// ---------------------------------------------------------------- display
+// Whether the windowing system can be reached, so that a window or a box can
+// be opened (Linux: the platform Qt will use, X11 or Wayland, answers).
+bool DisplayReachable();
+
 // ---------------------------------------------------------- window alpha
 // Applies an alpha value (0 transparent, 255 opaque) to a native top-level
 // window. Safe to call from any thread: the fade worker calls it while the

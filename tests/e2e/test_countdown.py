@@ -80,9 +80,12 @@ class Countdown(hf.HalvaneTestCase):
 
 class NoDisplay(hf.HalvaneTestCase):
     def test_no_display_ends_quietly_without_poweroff(self):
-        # No display at all, and X11 asked for by name with no DISPLAY (where
-        # Qt itself would abort).
-        for extra in (None, {"QT_QPA_PLATFORM": "xcb"}):
+        # No display at all, X11 or Wayland asked for by name with nothing to
+        # connect to, and a DISPLAY that names no server (where Qt itself
+        # would abort).
+        unused = next(n for n in range(90, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+        for extra in (None, {"QT_QPA_PLATFORM": "xcb"}, {"QT_QPA_PLATFORM": "wayland"},
+                      {"DISPLAY": f":{unused}"}):
             with self.subTest(env=extra):
                 code, _, err = self.fx.run(["/DELAYS", "3"], display=False, env=extra, timeout=20)
                 self.assertEqual(code, 0)

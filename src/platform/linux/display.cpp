@@ -1,0 +1,62 @@
+// Whether a window can be opened at all. Qt ends the program with abort()
+// when its platform cannot connect, so the program asks first and falls back
+// to standard error instead.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+const char* Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+bool XDisplayReachable() {
+    const char* display = Variable("DISPLAY");
+    if (display == nullptr) return false;
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+bool WaylandDisplayReachable() {
+    const char* name = Variable("WAYLAND_DISPLAY");
+    std::string path = name != nullptr ? name : "wayland-0";  // the compositor's default socket
+    if (path[0] != '/') {
+        const char* runtime = Variable("XDG_RUNTIME_DIR");
+        if (runtime == nullptr) return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool reachable = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return reachable;
+}
+
+}  // namespace
+
+bool DisplayReachable() {
+    if (const char* platform = Variable("QT_QPA_PLATFORM")) {
+        if (std::strncmp(platform, "xcb", 3) == 0) return XDisplayReachable();
+        if (std::strncmp(platform, "wayland", 7) == 0) return WaylandDisplayReachable();
+        return true;  // offscreen, vnc, ...: no display server to reach
+    }
+    return XDisplayReachable() || (Variable("WAYLAND_DISPLAY") != nullptr && WaylandDisplayReachable());
+}
+
+}  // namespace platform
