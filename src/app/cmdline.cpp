@@ -116,6 +116,8 @@ std::u16string CommandErrorText(CommandError error) {
             return Tr(u"Invalid process ID.", u"ID processo non valido.");
         case CommandError::TimeExceeded:
             return Tr(u"Time already exceeded.", u"Orario gi\u00e0 superato.");
+        case CommandError::UnableToAttach:
+            return Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi.");
     }
     return {};
 }

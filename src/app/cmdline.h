@@ -33,6 +33,7 @@ enum class CommandError {
     IllegalTime,
     InvalidProcessId,
     TimeExceeded,
+    UnableToAttach,  // a process to wait for cannot be opened
 };
 
 struct CommandLineResult {

@@ -71,7 +71,7 @@ void RunWindows(const RunSettings& settings) {
 
     if (!settings.pids.empty() &&
         !DlgMain->WatchProcesses(settings.pids.data(), static_cast<int32_t>(settings.pids.size()))) {
-        ShowErrorMessage(Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi."));
+        ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
     } else {
         if (showMain) DlgMain->show();
         QApplication::exec();

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/cmdline.h"
 #include "app/globals.h"
 #include "app/messagebox.h"
 #include "app/shutdown.h"
@@ -422,8 +423,17 @@ void TDlgConfig::FormClose() {
     }
     if (DlgMain == nullptr) return;
     DlgMain->SecondsLeft = handOver.SecondsLeft;
-    if (handOver.Watch)
-        DlgMain->WatchProcesses(handOver.ProcessIds.data(), static_cast<int32_t>(handOver.ProcessIds.size()));
+    if (handOver.Watch &&
+        !DlgMain->WatchProcesses(handOver.ProcessIds.data(), static_cast<int32_t>(handOver.ProcessIds.size()))) {
+        // A checked process could not be opened (it has ended since the list
+        // was read, or may not be watched). Counting down now would power off
+        // while the others still run: the dialog stays open for a new choice,
+        // and closing it otherwise ends the program without a power-off.
+        CloseAbandoned = true;
+        Applied = false;
+        ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
+        return;
+    }
     if (handOver.Action == THandOverAction::ShowCountdown) {
         DlgMain->ShowForm();
         return;
