@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "app/cmdline.h"
@@ -30,6 +31,7 @@
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/process_list.h"
 #include "dlg_main/dlg_main.h"
+#include "platform/platform.h"
 #include "ui_dlg_config.h"
 
 namespace {
@@ -423,12 +425,16 @@ void TDlgConfig::FormClose() {
     }
     if (DlgMain == nullptr) return;
     DlgMain->SecondsLeft = handOver.SecondsLeft;
-    if (handOver.Watch &&
-        !DlgMain->WatchProcesses(handOver.ProcessIds.data(), static_cast<int32_t>(handOver.ProcessIds.size()))) {
-        // A checked process could not be opened (it has ended since the list
-        // was read, or may not be watched). Counting down now would power off
-        // while the others still run: the dialog stays open for a new choice,
-        // and closing it otherwise ends the program without a power-off.
+    // A checked process that has ended since the list was read is done
+    // waiting for; the others are still awaited.
+    std::vector<uint32_t> running;
+    std::copy_if(handOver.ProcessIds.begin(), handOver.ProcessIds.end(), std::back_inserter(running),
+                 platform::ProcessExists);
+    if (handOver.Watch && !DlgMain->WatchProcesses(running.data(), static_cast<int32_t>(running.size()))) {
+        // A checked process could not be opened. Counting down now would
+        // power off while the others still run: the dialog stays open for a
+        // new choice, and closing it otherwise ends the program with no
+        // power-off.
         CloseAbandoned = true;
         Applied = false;
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));

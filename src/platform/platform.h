@@ -65,6 +65,9 @@ constexpr Handle NoHandle = -1;
 // Linux: pidfd_open, which sees the end of any process and never confuses a
 // reused id with the process it opened.
 Handle OpenProcessForWait(uint32_t pid);
+// False when no process has the id any more (it has ended and been reaped).
+// A process that has ended but not yet been reaped still exists.
+bool ProcessExists(uint32_t pid);
 // An unnamed auto-reset event, not signalled. NoHandle on failure.
 Handle CreateAutoResetEvent();
 bool SetEvent(Handle event);

@@ -233,30 +233,23 @@ TEST_F(DlgConfigTest, WaitForProcessWithZeroDelayShowsTheWaitingWindow) {
     EXPECT_EQ(power.calls(), 0);
 }
 
-TEST_F(DlgConfigTest, CheckedProcessEndedBeforeApplyKeepsTheDialogOpen) {
+TEST_F(DlgConfigTest, CheckedProcessEndedBeforeApplyIsNoLongerAwaited) {
     halvane_test::HeldProcess running, ended;
     SetMode(cmWaitForProcess);
+    SetDelay("0", "0", "5");
     dlg->CLB_Process->Add(QStringLiteral("running (%1)").arg(running.Pid()));
     dlg->CLB_Process->Add(QStringLiteral("ended (%1)").arg(ended.Pid()));
     dlg->CLB_Process->SetChecked(RowOf(running.Pid()), true);
     dlg->CLB_Process->SetChecked(RowOf(ended.Pid()), true);
     ended.End();
     ended.Reap();
-    {
-        halvane_test::BoxAnswerer answer;
-        QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
-        ASSERT_EQ(answer.boxes().size(), 1u);
-        EXPECT_EQ(answer.boxes()[0].text, QStringLiteral("Unable to attach to process."));
-    }
-    // Nothing counts down while "running" still runs, and the user can choose again.
-    EXPECT_TRUE(dlg->isVisible());
-    EXPECT_FALSE(dlg->Applied);
-    EXPECT_EQ(MainShows(), 0);
-    EXPECT_EQ(power.calls(), 0);
-    // Closing it now ends the program without a power-off.
-    dlg->close();
-    EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(MainCloses(), 1);
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+    // The countdown waits for the one still running, not for nothing.
+    EXPECT_TRUE(DlgMain->isVisible());
+    EXPECT_TRUE(DlgMain->LBL_Wait->isVisible());
+    EXPECT_EQ(DlgMain->LBL_Wait->text(), QStringLiteral("Waiting for process ..."));
+    EXPECT_FALSE(DlgMain->TM_Timer->isActive());
+    DlgMain->close();
     EXPECT_EQ(power.calls(), 0);
 }
 

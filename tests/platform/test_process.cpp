@@ -118,6 +118,19 @@ TEST(Process, IdsThatNameNoProcessCannotBeOpened) {
     }
 }
 
+TEST(Process, ExistsUntilReaped) {
+    HeldProcess child;
+    EXPECT_TRUE(platform::ProcessExists(child.Pid()));
+    child.End();
+    // Ended but not yet reaped: the id still names the process.
+    EXPECT_TRUE(platform::ProcessExists(child.Pid()));
+    child.Reap();
+    EXPECT_FALSE(platform::ProcessExists(child.Pid()));
+    EXPECT_TRUE(platform::ProcessExists(platform::GetCurrentProcessId()));
+    EXPECT_FALSE(platform::ProcessExists(0));
+    EXPECT_FALSE(platform::ProcessExists(0xFFFFFFFFu));
+}
+
 TEST(Wait, FailsWithoutSpinningOnBadArguments) {
     Owned owned;
     const Handle event = owned.Add(platform::CreateAutoResetEvent());

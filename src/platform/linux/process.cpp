@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/types.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -62,6 +63,12 @@ Handle OpenProcessForWait(uint32_t pid) {
         return NoHandle;
     }
     return fd;
+}
+
+bool ProcessExists(uint32_t pid) {
+    if (pid == 0 || pid > INT_MAX) return false;
+    // Signal 0 only checks: EPERM means it exists but belongs to another user.
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 Handle CreateAutoResetEvent() {
