@@ -139,7 +139,9 @@ std::u16string ConfigErrorMessage(const TConfigError& error, bool italian) {
 }
 
 TDateTime TimerDifference(const TConfigInput& in) {
-    return DateOf(in.DateValue) + TimeOf(in.TimeValue) - in.Now;
+    const TDateTime target = DateOf(in.DateValue) + TimeOf(in.TimeValue);
+    if (!in.ToUniversal) return target - in.Now;
+    return in.ToUniversal(target) - in.ToUniversal(in.Now);
 }
 
 std::optional<int32_t> TimerSeconds(const TConfigInput& in) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct TConfigInput {
     TDateTime TimeValue = 0;                 // DTP_Time: its time of day counts
     TDateTime Now = 0;
     std::vector<std::u16string> CheckedItems;  // texts of the checked items, in list order
+    // Local wall-clock date-time to a universal one on the same scale. The
+    // timer difference is taken between universal values, so that a target
+    // across a daylight-saving change is still reached at its wall-clock
+    // time. Empty: local time has no offset changes (as in UTC).
+    std::function<TDateTime(TDateTime)> ToUniversal;
 };
 
 // Why a rule could not decide or a hand-over was refused.
@@ -72,8 +78,8 @@ struct TConfigError {
 // The message of an error box for the error, English or Italian.
 std::u16string ConfigErrorMessage(const TConfigError& error, bool italian);
 
-// The difference, in days, between the chosen moment (the date of DateValue
-// at the time of day of TimeValue) and Now.
+// The difference, in days of elapsed time, between the chosen moment (the
+// date of DateValue at the time of day of TimeValue) and Now.
 TDateTime TimerDifference(const TConfigInput& input);
 // The timer difference as whole seconds: to the nearest millisecond, then
 // truncated toward zero; nullopt when it does not fit 32 bits.

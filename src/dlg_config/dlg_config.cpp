@@ -53,6 +53,15 @@ QDateTime ToQDateTime(TDateTime value) {
                      Qt::LocalTime);
 }
 
+// The local wall-clock value as a universal one: the same scale of days,
+// counted from the epoch in UTC. A local time that does not exist (in the
+// hour skipped when clocks go forward) is taken as Qt moves it.
+TDateTime LocalToUniversal(TDateTime value) {
+    constexpr double MsPerDay = 86400000.0;
+    constexpr double EpochToUnixDays = 25569.0;  // 30 December 1899 to 1 January 1970
+    return static_cast<double>(ToQDateTime(value).toMSecsSinceEpoch()) / MsPerDay + EpochToUnixDays;
+}
+
 TDateTime LocalNow() {
     return FromQDateTime(QDateTime::currentDateTime());
 }
@@ -333,6 +342,7 @@ TConfigInput TDlgConfig::Input(TDateTime now) const {
     in.DateValue = DateValue();
     in.TimeValue = TimeValue();
     in.Now = now;
+    in.ToUniversal = LocalToUniversal;
     for (int i = 0; i < CLB_Process->Count(); ++i)
         if (CLB_Process->Checked(i)) in.CheckedItems.push_back(CLB_Process->Text(i).toStdU16String());
     return in;

@@ -250,6 +250,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --------------------------------------------------------- the hand-over
 
+TEST(TimerDifference, CountsElapsedTimeAcrossAClockChange) {
+    // Clocks go forward one hour at 2:00 on the 29th: a universal value is
+    // an hour less than the wall-clock one from then on.
+    const TDateTime change = At(2026, 3, 29, 2, 0, 0);
+    const auto toUniversal = [change](TDateTime local) {
+        return local < change ? local : local - 1.0 / 24;
+    };
+    TConfigInput in = Timer(At(2026, 3, 29, 4, 0, 0), At(2026, 3, 28, 22, 0, 0));
+    EXPECT_EQ(TimerSeconds(in), 6 * 3600);  // no offset changes
+    in.ToUniversal = toUniversal;
+    EXPECT_EQ(TimerSeconds(in), 5 * 3600);
+    EXPECT_EQ(HandOver(in).SecondsLeft, 5 * 3600);
+    // Both sides after the change: the offset cancels out.
+    in.Now = At(2026, 3, 29, 3, 30, 0);
+    EXPECT_EQ(TimerSeconds(in), 30 * 60);
+}
+
 struct HandOverCase {
     const char* name;
     TConfigInput input;

@@ -1,6 +1,9 @@
 // The configuration dialog in process, under the offscreen platform, with a
 // fixed clock, the recording power-off fake and answered message boxes.
 #include <gtest/gtest.h>
+#include <ctime>
+#include <string>
+#include <cstdlib>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -371,6 +374,26 @@ TEST_F(DlgConfigTest, TimerCountsFromNowToTheChosenMoment) {
     EXPECT_EQ(DlgMain->SecondsLeft, 5400);
     EXPECT_TRUE(DlgMain->isVisible());
     DlgMain->close();
+}
+
+TEST_F(DlgConfigTest, TimerReachesTheWallClockTimeAcrossAClockChange) {
+    // In Rome the clocks go forward at 2:00 on 29 March 2026: from 22:00 on
+    // the 28th to 4:00 on the 29th is five hours, not six.
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("TZ", "Europe/Rome", 1);
+    tzset();
+    ClockNow = At(2026, 3, 28, 22, 0);
+    delete DlgConfig;
+    DlgConfig = dlg = new TDlgConfig();
+    SetMode(cmTimer);
+    dlg->DTP_Date->setDate(QDate(2026, 3, 29));
+    dlg->DTP_Time->setTime(QTime(4, 0));
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+    EXPECT_EQ(DlgMain->SecondsLeft, 5 * 3600);
+    DlgMain->close();
+    if (previous != nullptr) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(DlgConfigTest, ChangingOnlyTheDateRunsTheApplyRule) {
