@@ -240,30 +240,54 @@ def bench_idle(env, progs, runs, seconds, figs):
             s.stop()
 
 
+SOUND_SETUPS = [
+    ("no sound server", None),
+    ("null sink kept running", "running"),
+    ("idle null sink", "idle"),
+]
+
+
 def bench_accuracy(env, progs, runs, delay, figs):
-    fig = Figure(f"`/DELAYS {delay}`: window mapped to PowerOff, minus {delay} s", "ms", 1000, 1,
-                 "wall clock of the map (mapwait) against the mock logind's log timestamp (ms); "
-                 "ticks played to a private null-sink sound server")
-    figs.append(fig)
-    for _ in range(runs):
-        env.guard()
-        before = len(env.poweroff_times())
+    """The countdown's length with no sound server, with a null sink that is
+    kept running (a desktop's sound server while something plays), and with
+    an idle null sink, which wakes only every 2 s."""
+    for label, setup in SOUND_SETUPS:
+        fig = Figure(f"`/DELAYS {delay}`, {label}: window mapped to PowerOff, minus {delay} s", "ms", 1000, 1,
+                     "wall clock of the map (mapwait) against the mock logind's log timestamp (ms)")
+        figs.append(fig)
+        silence = env.keep_sink_running() if setup == "running" else None
+        time.sleep(1 if silence else 0)
+        run_env = env.env if setup is None else env.sound_env
         try:
-            s = Started(env.sound_env or env.env, progs.mapwait, [progs.halvane, "/DELAYS", str(delay)], "Halvane")
-        except RuntimeError as e:
-            fig.fail("halvane", str(e))
-            return
-        try:
-            s.proc.wait(timeout=delay + 30)
-        except subprocess.TimeoutExpired:
-            s.stop()
-            fig.fail("halvane", "no exit after the countdown")
-            continue
-        calls = env.poweroff_times()[before:]
-        if len(calls) != 1:
-            fig.fail("halvane", f"{len(calls)} PowerOff calls in one run")
-        if calls:
-            fig.add("halvane", calls[0] - s.map_epoch - delay)
+            for _ in range(runs):
+                if not measure_countdown(env, progs, run_env, delay, fig):
+                    break
+        finally:
+            if silence:
+                silence.kill()
+                silence.wait()
+
+
+def measure_countdown(env, progs, run_env, delay, fig):
+    env.guard()
+    before = len(env.poweroff_times())
+    try:
+        s = Started(run_env, progs.mapwait, [progs.halvane, "/DELAYS", str(delay)], "Halvane")
+    except RuntimeError as e:
+        fig.fail("halvane", str(e))
+        return False
+    try:
+        s.proc.wait(timeout=delay + 40)
+    except subprocess.TimeoutExpired:
+        s.stop()
+        fig.fail("halvane", "no exit after the countdown")
+        return True
+    calls = env.poweroff_times()[before:]
+    if len(calls) != 1:
+        fig.fail("halvane", f"{len(calls)} PowerOff calls in one run")
+    if calls:
+        fig.add("halvane", calls[0] - s.map_epoch - delay)
+    return True
 
 
 def bench_process_wait(env, progs, runs, figs):
@@ -326,7 +350,8 @@ def bench_proclist(env, progs, runs, figs, workdir):
             refill = Figure(f"Process list refill, {extra} extra processes ({total} in all)", "ms", 1000, 2,
                             "FillProcessList on an offscreen check-list box, platform registry backend")
             query = Figure(f"  of which the performance-data query ({extra} extra)", "ms", 1000, 2,
-                           "RegQueryValueEx of HKEY_PERFORMANCE_DATA, retries included")
+                           "RegQueryValueEx of HKEY_PERFORMANCE_DATA, each answer of ERROR_MORE_DATA "
+                           "rebuilding the block from /proc for a buffer 25600 bytes larger")
             figs.extend([refill, query])
             r = subprocess.run([progs.proclist, str(iterations)], env=env.env, capture_output=True,
                                text=True, timeout=600)
@@ -338,7 +363,8 @@ def bench_proclist(env, progs, runs, figs, workdir):
                     refill.add("halvane", float(kv["refill_s"]))
                     query.add("halvane", float(kv["query_s"]))
                 items = int(kv["items"]) if r.stdout else 0
-                refill.note += f"; {items} items listed"
+                refill.note += f"; {items} items listed (user processes: kernel threads are left out)"
+                query.note += f"; {kv.get('queries', '?')} queries per refill"
             out = os.path.join(workdir, f"ps-{extra}.json")
             subprocess.run(["hyperfine", "-N", "--warmup", "2", "--runs", str(iterations), "--export-json", out,
                             "ps -e -o pid=,comm="], check=True, timeout=600,

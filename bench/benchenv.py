@@ -114,6 +114,13 @@ class BenchEnv:
         _wait_for(lambda: os.path.exists(sock), 15, "private sound server")
         self.sound_env = dict(self.env, PULSE_SERVER="unix:" + sock)
 
+    def keep_sink_running(self):
+        """Plays silence to the null sink at 20 ms latency, so that the sink runs
+        as a desktop's does while something plays; an idle null sink wakes only
+        every 2 s and makes each new stream wait for that. Killed by close()."""
+        return self._spawn(["pacat", "--latency-msec=20", "--raw", "/dev/zero"], env=self.sound_env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def _dbus_call(self, *args, timeout=5):
         return subprocess.run(["dbus-send", "--system", "--print-reply", *args], env=self.env,
                               capture_output=True, text=True, timeout=timeout)

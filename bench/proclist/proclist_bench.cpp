@@ -5,7 +5,8 @@
 //
 //   proclist_bench [iterations]
 //
-// Prints one line per refill: "refill_s=T query_s=Q items=N".
+// Prints one line per refill: "refill_s=T query_s=Q queries=C items=N", C
+// being the performance-data queries of the refill (retries included).
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -28,11 +29,15 @@ int main(int argc, char** argv) {
     const int iterations = argc > 1 ? std::atoi(argv[1]) : 20;
 
     Clock::duration queryTime{};
+    int queries = 0;
     RegistryCalls calls;
-    calls.query = [&queryTime](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
+    calls.query = [&](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
         const auto start = Clock::now();
         const uint32_t status = platform::RegQueryValueEx(key, name, data, size);
-        if (key == platform::HKeyPerformanceData) queryTime += Clock::now() - start;
+        if (key == platform::HKeyPerformanceData) {
+            queryTime += Clock::now() - start;
+            ++queries;
+        }
         return status;
     };
 
@@ -45,10 +50,12 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < iterations; ++i) {
         queryTime = {};
+        queries = 0;
         const auto start = Clock::now();
         FillProcessList(&list, calls);
         const auto elapsed = Clock::now() - start;
-        std::printf("refill_s=%.6f query_s=%.6f items=%d\n", Seconds(elapsed), Seconds(queryTime), list.Count());
+        std::printf("refill_s=%.6f query_s=%.6f queries=%d items=%d\n", Seconds(elapsed), Seconds(queryTime), queries,
+                    list.Count());
     }
     return 0;
 }
