@@ -104,6 +104,8 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     if (Italian()) {
         BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
         LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spenimento:"));
+        PB_Progress->setAccessibleName(QString::fromUtf16(u"Avanzamento del conto alla rovescia"));
+        PB_Progress->setAccessibleDescription(QString::fromUtf16(u"Parte del conto alla rovescia trascorsa"));
     }
     SetTimeLeftText(LBL_TimeLeft->text());
     WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");

@@ -321,6 +321,8 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
         EXPECT_EQ(window.LBL_TimeLeft->text(), QStringLiteral("Tempo rimanente prima dello spenimento:"));
         // The label is sized to its longer text.
         EXPECT_EQ(window.LBL_TimeLeft->width(), window.LBL_TimeLeft->sizeHint().width());
+        // A screen reader names the bar in the same language.
+        EXPECT_EQ(window.PB_Progress->accessibleName(), QStringLiteral("Avanzamento del conto alla rovescia"));
     }
     LanguageId = saved;
 }

@@ -3,7 +3,9 @@
 // sound through libcanberra.
 #include <canberra.h>
 #include <pulse/error.h>
+#include <pulse/sample.h>
 #include <pulse/simple.h>
+#include <pulse/timeval.h>
 
 #include <cstring>
 #include <mutex>
@@ -73,8 +75,17 @@ void PlayWaveSync(const uint8_t* wav, size_t size) {
     int error = 0;
     // Fails at once when no server answers; the result of the tick is not
     // reported anyway.
+    // A short target buffer asks the server for low latency: with the
+    // default of two seconds the drain, and so the countdown's tick, can wait
+    // for the sink's whole latency instead of the length of the tick.
+    pa_buffer_attr buffer;
+    buffer.maxlength = static_cast<uint32_t>(-1);
+    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50 * PA_USEC_PER_MSEC, &wave.spec));
+    buffer.prebuf = static_cast<uint32_t>(-1);
+    buffer.minreq = static_cast<uint32_t>(-1);
+    buffer.fragsize = static_cast<uint32_t>(-1);
     pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick", &wave.spec,
-                                      nullptr, nullptr, &error);
+                                      nullptr, &buffer, &error);
     if (stream == nullptr) return;
     if (pa_simple_write(stream, wave.data, wave.size, &error) == 0) pa_simple_drain(stream, &error);
     pa_simple_free(stream);
