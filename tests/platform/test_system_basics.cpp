@@ -137,6 +137,9 @@ TEST(PowerOff, UnreachableBusIsAFailureWithItsReason) {
     EXPECT_NE(platform::GetLastError().code, platform::ErrorSuccess);
     EXPECT_FALSE(platform::LastErrorText().empty());
     EXPECT_NE(platform::LastErrorText(), "The operation completed successfully.");
+    // The socket is missing (ENOENT, 2): the errno's own text, not the text
+    // of the Windows status code that has the same number.
+    EXPECT_EQ(platform::LastErrorText(), "Cannot connect to the system bus: No such file or directory");
 }
 
 }  // namespace

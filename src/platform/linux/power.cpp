@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/linux/errno_error.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,9 +19,8 @@ constexpr const char* Login1Manager = "org.freedesktop.login1.Manager";
 constexpr uint64_t QueryTimeoutUsec = 25ull * 1000 * 1000;
 constexpr uint64_t PowerOffTimeoutUsec = 120ull * 1000 * 1000;
 
-void SetErrnoError(int negativeErrno) {
-    const int code = negativeErrno < 0 ? -negativeErrno : EIO;
-    SetLastError(static_cast<uint32_t>(code), SystemErrorText(static_cast<uint32_t>(code)));
+void SetErrnoError(int negativeErrno, const char* what = "") {
+    SetErrnoLastError(negativeErrno < 0 ? -negativeErrno : EIO, what);
 }
 
 // The failing call's own message (a D-Bus error reply) when it brought one.
@@ -102,7 +102,7 @@ bool PowerOff(uint32_t /*flags*/) {
     // Honours DBUS_SYSTEM_BUS_ADDRESS, which the tests point at a private bus.
     int r = sd_bus_open_system(&bus.bus);
     if (r < 0) {
-        SetErrnoError(r);
+        SetErrnoError(r, "Cannot connect to the system bus: ");
         return false;
     }
     r = sd_bus_set_method_call_timeout(bus.bus, QueryTimeoutUsec);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/linux/errno_error.h"
 #include "platform/platform.h"
 
 // glibc 2.36 has the call but its <sys/pidfd.h> lacks C linkage for C++.
@@ -43,7 +44,7 @@ Take TakeSignal(Handle handle) {
         if (errno == EINTR) continue;
         if (errno == EINVAL) return Take::Reported;
         if (errno == EAGAIN) return Take::NotSignalled;
-        SetLastError(static_cast<uint32_t>(errno));
+        SetErrnoLastError(errno);
         return Take::Failed;
     }
 }
@@ -59,7 +60,7 @@ Handle OpenProcessForWait(uint32_t pid) {
     }
     const int fd = pidfd_open(static_cast<pid_t>(pid), 0);  // always close-on-exec
     if (fd < 0) {
-        SetLastError(static_cast<uint32_t>(errno));
+        SetErrnoLastError(errno);
         return NoHandle;
     }
     return fd;
@@ -74,7 +75,7 @@ bool ProcessExists(uint32_t pid) {
 Handle CreateAutoResetEvent() {
     const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (fd < 0) {
-        SetLastError(static_cast<uint32_t>(errno));
+        SetErrnoLastError(errno);
         return NoHandle;
     }
     return fd;
@@ -91,7 +92,7 @@ bool SetEvent(Handle event) {
         if (errno == EINTR) continue;
         // EAGAIN: the counter is at its maximum, so the event is signalled.
         if (errno == EAGAIN) return true;
-        SetLastError(static_cast<uint32_t>(errno));
+        SetErrnoLastError(errno);
         return false;
     }
 }
@@ -116,7 +117,7 @@ uint32_t WaitForAny(const Handle* handles, uint32_t count) {
     for (;;) {
         if (poll(fds, count, -1) < 0) {
             if (errno == EINTR) continue;
-            SetLastError(static_cast<uint32_t>(errno));
+            SetErrnoLastError(errno);
             return WaitFailed;
         }
         for (uint32_t i = 0; i < count; ++i) {
