@@ -14,38 +14,19 @@
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/process_list.h"
 #include "platform/platform.h"
+#include "support/named_child.h"
 
 extern char** environ;
 
 namespace {
 
-// A sleeping child whose first command-line word is argv0; killed and reaped
-// when the object dies.
-class NamedChild {
-public:
-    explicit NamedChild(const std::string& argv0) {
-        std::string seconds = "300";
-        char* argv[] = {const_cast<char*>(argv0.c_str()), seconds.data(), nullptr};
-        if (posix_spawn(&pid_, "/bin/sleep", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-    }
-    ~NamedChild() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    NamedChild(const NamedChild&) = delete;
-    NamedChild& operator=(const NamedChild&) = delete;
-    int Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-};
+using halvane_test::NamedChild;
 
 TEST(FillProcessListOnLinux, ListsRunningProcessesAfterGrowingTheBuffer) {
-    const NamedChild first("/tmp/halvane-fill-probe");
-    const NamedChild second("halvane-fill-probe");
-    ASSERT_GT(first.Pid(), 0);
-    ASSERT_GT(second.Pid(), 0);
+    const NamedChild first("/bin/sleep", "/tmp/halvane-fill-probe");
+    const NamedChild second("/bin/sleep", "halvane-fill-probe");
+    ASSERT_GT(first.Pid(), 0u);
+    ASSERT_GT(second.Pid(), 0u);
 
     // The backend's real answer, once the buffer has grown past a size it
     // pretends to need.

@@ -16,6 +16,7 @@
 
 #include "dlg_config/perf_data.h"
 #include "platform/platform.h"
+#include "support/named_child.h"
 
 extern char** environ;
 
@@ -28,27 +29,7 @@ using platform::ErrorSuccess;
 
 const std::u16string PerflibPath = u"software\\microsoft\\windows nt\\currentversion\\perflib\\009";
 
-// A sleeping child started under a name of the test's choosing; killed and
-// reaped when the object dies.
-class NamedChild {
-public:
-    NamedChild(const std::string& path, const std::string& argv0) {
-        std::string seconds = "300";
-        char* argv[] = {const_cast<char*>(argv0.c_str()), seconds.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-    }
-    ~NamedChild() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    NamedChild(const NamedChild&) = delete;
-    NamedChild& operator=(const NamedChild&) = delete;
-    uint32_t Pid() const { return static_cast<uint32_t>(pid_); }
-
-private:
-    pid_t pid_ = -1;
-};
+using halvane_test::NamedChild;
 
 std::vector<uint8_t> QueryAll(platform::RegKey key, const std::u16string& value) {
     // The process table may grow between the size query and the read.
