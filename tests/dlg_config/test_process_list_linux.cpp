@@ -2,9 +2,6 @@
 // listed by name and id, the program itself is not, and the performance query
 // is retried with growing buffers. Only the size answers are scripted.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QRegularExpression>

@@ -1,9 +1,6 @@
 // The Linux registry backend: the counter-name table and the performance
 // data built from /proc, read back through the walk of the process list.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
