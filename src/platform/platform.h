@@ -101,8 +101,10 @@ uint32_t RegCloseKey(RegKey key);
 const char16_t* ImageSuffix();
 
 // ------------------------------------------------------------------ sound
-// Plays a WAV image synchronously: returns when it has played. With no sound
-// server it returns at once, silently. The result is not reported.
+// Plays a WAV image synchronously: returns when it has played, or at the
+// latest a moment after the sound's own length when the server is slower
+// (the rest plays on). With no sound server it returns at once, silently.
+// The result is not reported.
 void PlayWaveSync(const uint8_t* wav, size_t size);
 // The desktop's "information" sound, asynchronously (PlaySound of the system
 // asterisk on Windows).

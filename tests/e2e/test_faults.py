@@ -152,7 +152,8 @@ class Sound(FaultTest):
         self.assertGreater(took, self.DELAY - 2)
         self.assertLess(took, self.DELAY + 3)
 
-    def test_sound_server_vanishes_during_the_ticks(self):
+    def start_sound_server(self):
+        """A private PulseAudio with only a null sink; gives (process, socket, log)."""
         if shutil.which("pulseaudio") is None:
             self.skipTest("pulseaudio is not installed (scripts/install-deps.sh installs it)")
         sock = os.path.join(self.fx.tmp, "pulse-socket")
@@ -162,6 +163,19 @@ class Sound(FaultTest):
                             f"module-native-protocol-unix socket={sock} auth-anonymous=1"],
                            env=self.fx.env(extra={"HOME": self.fx.tmp}))
         self.assertTrue(wait_until(lambda: os.path.exists(sock), 15), "private sound server did not start")
+        return pulse, sock, log
+
+    def test_slow_sound_server_keeps_the_countdown_on_time(self):
+        # An idle null sink takes about two seconds to drain each tick; the
+        # countdown must not wait for it.
+        _, sock, log = self.start_sound_server()
+        took = self.run_countdown({"PULSE_SERVER": f"unix:{sock}"})
+        with open(log) as f:
+            self.assertIn("Created input", f.read(), "no tick reached the sound server")
+        self.assertLess(took, self.DELAY + 3)
+
+    def test_sound_server_vanishes_during_the_ticks(self):
+        pulse, sock, log = self.start_sound_server()
 
         def kill_server():
             self.assertIsNone(pulse.poll(), "sound server ended before it was killed")

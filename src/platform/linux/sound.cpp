@@ -7,8 +7,14 @@
 #include <pulse/simple.h>
 #include <pulse/timeval.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -67,28 +73,61 @@ bool ParseWave(const uint8_t* wav, size_t size, TWave& wave) {
     return false;
 }
 
-}  // namespace
+// How long past the sound's own length PlayWaveSync waits for the server.
+constexpr auto DrainMargin = std::chrono::milliseconds(150);
 
-void PlayWaveSync(const uint8_t* wav, size_t size) {
-    TWave wave;
-    if (!ParseWave(wav, size, wave)) return;
+// One playback, shared by the caller and the thread that plays it.
+struct TPlayback {
+    pa_sample_spec spec{};
+    std::vector<uint8_t> samples;  // a copy: the caller's image may be gone
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+};
+
+void Play(const std::shared_ptr<TPlayback>& playback) {
     int error = 0;
-    // Fails at once when no server answers; the result of the tick is not
-    // reported anyway.
-    // A short target buffer asks the server for low latency: with the
-    // default of two seconds the drain, and so the countdown's tick, can wait
-    // for the sink's whole latency instead of the length of the tick.
+    // A short target buffer asks the server for low latency, so the drain
+    // takes about the length of the sound rather than the sink's latency.
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50 * PA_USEC_PER_MSEC, &wave.spec));
+    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50 * PA_USEC_PER_MSEC, &playback->spec));
     buffer.prebuf = static_cast<uint32_t>(-1);
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
-    pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick", &wave.spec,
+    // Fails at once when no server answers.
+    pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick", &playback->spec,
                                       nullptr, &buffer, &error);
-    if (stream == nullptr) return;
-    if (pa_simple_write(stream, wave.data, wave.size, &error) == 0) pa_simple_drain(stream, &error);
-    pa_simple_free(stream);
+    if (stream != nullptr) {
+        if (pa_simple_write(stream, playback->samples.data(), playback->samples.size(), &error) == 0)
+            pa_simple_drain(stream, &error);
+        pa_simple_free(stream);
+    }
+    std::lock_guard<std::mutex> lock(playback->mutex);
+    playback->done = true;
+    playback->finished.notify_all();
+}
+
+}  // namespace
+
+// The sound plays on a thread of its own, and the caller waits for it as
+// long as the sound lasts, plus a margin. A server that is slower than that
+// (a sink that wakes up only every few seconds) finishes the sound on its
+// own instead of holding the caller, whose countdown would fall behind.
+void PlayWaveSync(const uint8_t* wav, size_t size) {
+    TWave wave;
+    if (!ParseWave(wav, size, wave)) return;
+    auto playback = std::make_shared<TPlayback>();
+    playback->spec = wave.spec;
+    playback->samples.assign(wave.data, wave.data + wave.size);
+    const auto length = std::chrono::microseconds(pa_bytes_to_usec(wave.size, &wave.spec));
+    try {
+        std::thread(Play, playback).detach();
+    } catch (const std::system_error&) {
+        return;  // no thread for a tick: it is simply not heard
+    }
+    std::unique_lock<std::mutex> lock(playback->mutex);
+    playback->finished.wait_for(lock, length + DrainMargin, [&] { return playback->done; });
 }
 
 void PlaySystemAsterisk() {
