@@ -199,6 +199,25 @@ TEST_F(LinuxPerformanceData, SmallBufferAnswersMoreDataWithTheSizeNeeded) {
     EXPECT_EQ(platform::RegCloseKey(platform::HKeyPerformanceData), ErrorSuccess);
 }
 
+TEST_F(LinuxPerformanceData, RetryAfterMoreDataReadsTheSameSnapshotUntilTheKeyIsClosed) {
+    // The refused query's block answers the retry, so a refill reads /proc
+    // once however often its buffer grows; closing the key ends it.
+    uint32_t size = 8;
+    std::vector<uint8_t> small(size);
+    ASSERT_EQ(platform::RegQueryValueEx(platform::HKeyPerformanceData, u"230", small.data(), &size),
+              ErrorMoreData);
+    const NamedChild later("/bin/sleep", "halvane-later");
+    ASSERT_GT(later.Pid(), 0u);
+    std::vector<uint8_t> block(size);
+    ASSERT_EQ(platform::RegQueryValueEx(platform::HKeyPerformanceData, u"230", block.data(), &size),
+              ErrorSuccess);
+    const auto snapshot = ReadProcessInstances(block.data(), size, IdProcessCounterIndex, 0);
+    ASSERT_TRUE(snapshot.has_value());
+    EXPECT_FALSE(ListsId(*snapshot, later.Pid())) << "started after the refused query";
+    EXPECT_EQ(platform::RegCloseKey(platform::HKeyPerformanceData), ErrorSuccess);
+    EXPECT_TRUE(Lists(ListedProcesses(0), u"halvane-later", later.Pid()));
+}
+
 TEST(LinuxRegistry, ImageNamesCarryNoSuffix) {
     EXPECT_EQ(std::u16string(platform::ImageSuffix()), u"");
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,6 +148,21 @@ uint32_t AnswerValue(const std::vector<uint8_t>& value, uint8_t* data, uint32_t*
     return ErrorSuccess;
 }
 
+// The process block of a query that answered ErrorMoreData. The caller's
+// retry with a larger buffer is answered from it instead of reading /proc
+// again, so a refill costs one pass over the processes however often the
+// buffer has to grow. Closing the performance data key drops it.
+std::mutex SnapshotMutex;
+std::optional<std::vector<uint8_t>> Snapshot;
+
+uint32_t AnswerProcessBlock(uint8_t* data, uint32_t* size) {
+    std::lock_guard<std::mutex> lock(SnapshotMutex);
+    if (!Snapshot) Snapshot = BuildProcessBlock(RunningProcesses());
+    const uint32_t status = AnswerValue(*Snapshot, data, size);
+    if (status != ErrorMoreData) Snapshot.reset();
+    return status;
+}
+
 }  // namespace
 
 uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t /*access*/, RegKey* result) {
@@ -164,12 +180,16 @@ uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* d
     }
     if (key == HKeyPerformanceData) {
         if (valueName != u"230") return ErrorFileNotFound;
-        return AnswerValue(BuildProcessBlock(RunningProcesses()), data, size);
+        return AnswerProcessBlock(data, size);
     }
     return ErrorInvalidHandle;
 }
 
 uint32_t RegCloseKey(RegKey key) {
+    if (key == HKeyPerformanceData) {
+        std::lock_guard<std::mutex> lock(SnapshotMutex);
+        Snapshot.reset();
+    }
     if (key == PerflibEnglishKey || key == HKeyLocalMachine || key == HKeyPerformanceData)
         return ErrorSuccess;
     return ErrorInvalidHandle;
