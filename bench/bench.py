@@ -350,8 +350,8 @@ def bench_proclist(env, progs, runs, figs, workdir):
             refill = Figure(f"Process list refill, {extra} extra processes ({total} in all)", "ms", 1000, 2,
                             "FillProcessList on an offscreen check-list box, platform registry backend")
             query = Figure(f"  of which the performance-data query ({extra} extra)", "ms", 1000, 2,
-                           "RegQueryValueEx of HKEY_PERFORMANCE_DATA, each answer of ERROR_MORE_DATA "
-                           "rebuilding the block from /proc for a buffer 25600 bytes larger")
+                           "RegQueryValueEx of HKEY_PERFORMANCE_DATA: /proc is read for the first query, "
+                           "and each retry with a buffer 25600 bytes larger is answered from that snapshot")
             figs.extend([refill, query])
             r = subprocess.run([progs.proclist, str(iterations)], env=env.env, capture_output=True,
                                text=True, timeout=600)
