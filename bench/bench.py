@@ -127,16 +127,30 @@ class Started:
         self.map_s = float(info["map_s"])
         self.map_epoch = float(info["map_epoch"])
 
+    def signal(self, sig):
+        """Signals the program only while it is still mapwait's child: once
+        mapwait has reaped it, its pid may already name another process."""
+        try:
+            fd = os.pidfd_open(self.pid)
+        except ProcessLookupError:
+            return
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+            if parent == self.proc.pid:
+                signal.pidfd_send_signal(fd, sig)
+        except (OSError, ValueError, IndexError):
+            pass
+        finally:
+            os.close(fd)
+
     def stop(self):
         if self.proc.poll() is None:
-            try:
-                os.kill(self.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+            self.signal(signal.SIGTERM)
             try:
                 self.proc.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                os.kill(self.pid, signal.SIGKILL)
+                self.signal(signal.SIGKILL)
                 self.proc.wait(timeout=10)
 
 
