@@ -29,17 +29,17 @@ int HalvaneMain(int& argc, char** argv) {
     std::unique_ptr<QApplication> boxes;
     switch (result.action) {
         case CommandAction::Help:
-            boxes = StartBoxApplication(argc, argv);
+            boxes = StartBoxApplication();
             ShowMessageBox(nullptr, QString::fromStdU16String(HelpCaption()),
                            QString::fromStdU16String(HelpText()), BoxIcon::Information);
             break;
         case CommandAction::Error:
-            boxes = StartBoxApplication(argc, argv);
+            boxes = StartBoxApplication();
             ShowErrorMessage(result.message);
             break;
         case CommandAction::PowerOffNow:
             if (!RequestShutdown(PowerOffFlags)) {
-                boxes = StartBoxApplication(argc, argv);
+                boxes = StartBoxApplication();
                 ShowSystemError();
             }
             break;

@@ -11,9 +11,20 @@
 
 bool DisplayAvailable() { return platform::DisplayReachable(); }
 
-std::unique_ptr<QApplication> StartBoxApplication(int& argc, char** argv) {
+int& QtArgc() {
+    static int argc = 1;
+    return argc;
+}
+
+char** QtArgv() {
+    static char name[] = "halvane";
+    static char* argv[] = {name, nullptr};
+    return argv;
+}
+
+std::unique_ptr<QApplication> StartBoxApplication() {
     if (QCoreApplication::instance() != nullptr || !DisplayAvailable()) return nullptr;
-    return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QApplication>(QtArgc(), QtArgv());
 }
 
 void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) {
@@ -24,6 +35,9 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
     }
     QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
                     QMessageBox::Ok, owner);
+    // The texts come from the program, the system and the command line: shown
+    // as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -24,6 +24,13 @@ void ShowErrorMessage(const std::u16string& text);
 // answers, so that starting Qt cannot abort the program.
 bool DisplayAvailable();
 
+// The arguments Qt is started with: the program's name alone, kept for the
+// application's whole life. The user's arguments are Halvane's options and
+// their values, which Qt must never take for its own (-platform, -display,
+// -style ... given as a /TITLE would change or abort the program).
+int& QtArgc();
+char** QtArgv();
+
 // Starts the application object boxes need, when there is a display and no
-// application yet; null otherwise. argc must outlive the application.
-std::unique_ptr<QApplication> StartBoxApplication(int& argc, char** argv);
+// application yet; null otherwise.
+std::unique_ptr<QApplication> StartBoxApplication();

@@ -64,10 +64,7 @@ void RunWindows(const RunSettings& settings) {
         DlgConfig->show();
         showMain = false;
     }
-    if (settings.button) DlgMain->BT_Abort->setText(QString::fromStdU16String(*settings.button));
-    if (settings.label) DlgMain->SetTimeLeftText(QString::fromStdU16String(*settings.label));
-    if (settings.title) DlgMain->setWindowTitle(QString::fromStdU16String(*settings.title));
-    DlgMain->SecondsLeft = settings.wait;
+    ApplyRunSettings(*DlgMain, settings);
 
     if (!settings.pids.empty() &&
         !DlgMain->WatchProcesses(settings.pids.data(), static_cast<int32_t>(settings.pids.size()))) {
@@ -83,6 +80,13 @@ void RunWindows(const RunSettings& settings) {
 
 }  // namespace
 
+void ApplyRunSettings(TDlgMain& window, const RunSettings& settings) {
+    if (settings.button) window.BT_Abort->setText(QString::fromStdU16String(*settings.button));
+    if (settings.label) window.SetTimeLeftText(QString::fromStdU16String(*settings.label));
+    if (settings.title) window.setWindowTitle(QString::fromStdU16String(*settings.title));
+    window.SecondsLeft = settings.wait;
+}
+
 void WindowStartup(const RunSettings& settings) {
     // Without a display Qt would abort; the run then ends quietly, with no
     // power-off.
@@ -90,13 +94,9 @@ void WindowStartup(const RunSettings& settings) {
         std::fputs("cannot open the countdown window: no display\n", stderr);
         return;
     }
-    // Qt keeps argc and argv for the application's whole life.
-    static int argc = 1;
-    static char name[] = "halvane";
-    static char* argv[] = {name, nullptr};
     std::unique_ptr<THalvaneApplication> application;
     try {
-        application = std::make_unique<THalvaneApplication>(argc, argv);
+        application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
         RunWindows(settings);
     } catch (const std::exception& error) {
         DlgMain = nullptr;

@@ -5,4 +5,10 @@
 
 #include "app/cmdline.h"
 
+class TDlgMain;
+
 void WindowStartup(const RunSettings& settings);
+
+// Gives the countdown window the run's texts (/BUTTON, /LABEL, /TITLE) and
+// its wait; a text not given keeps the window's own.
+void ApplyRunSettings(TDlgMain& window, const RunSettings& settings);

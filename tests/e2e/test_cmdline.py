@@ -87,6 +87,16 @@ class BoxesOnADisplay(hf.HalvaneTestCase):
         self.assertEqual(proc.wait(10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
+    def test_values_that_look_like_qt_options_stay_halvanes(self):
+        # Qt must not read an option's value as one of its own arguments.
+        for args, caption in ((["/TITLE", "-platform", "/HELP"], "Halvane help"),
+                              (["/TITLE", "-display", "/X"], "Halvane error")):
+            with self.subTest(args=args):
+                proc = self.fx.launch(args, display=True)
+                self.assertTrue(self.fx.answer_box(caption), f"no window named {caption}")
+                self.assertEqual(proc.wait(10), 0)
+        self.assertEqual(self.fx.poweroff_calls(), [])
+
     def test_italian_help_caption(self):
         proc = self.fx.launch(["/h"], display=True, lang="it_IT.UTF-8")
         self.assertTrue(self.fx.answer_box("Aiuto di Halvane"))
