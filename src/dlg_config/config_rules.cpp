@@ -179,10 +179,10 @@ TApplyVerdict ApplyRule(const TConfigInput& in) {
     const auto s = StrToInt(in.Seconds);
     if (!s) return {TApplyState::Unchanged, NotAnInteger(in.Seconds)};
     if (*s >= 60) return disabled;
-    // The whole delay must fit the countdown's count.
-    const TDelay delay = DelaySeconds(in);
-    if (delay.Error.Fault == TConfigFault::NotAnInteger) return {TApplyState::Unchanged, delay.Error};
-    if (!delay.Seconds) return disabled;
+    // The whole delay must fit the countdown's count. Minutes and seconds
+    // have converted; the hours are not a conversion the rule reports: an
+    // hours text too long for 32 bits is a wait too long, like any other.
+    if (!DelaySeconds(in).Seconds) return disabled;
     if (in.Mode == cmWaitForProcess && (in.CheckedItems.empty() || in.CheckedItems.size() > MaxWaitProcesses))
         return disabled;
     return {TApplyState::Enabled, {}};

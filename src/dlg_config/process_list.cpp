@@ -116,8 +116,11 @@ void FillProcessList(TCheckListBox* list, const RegistryCalls& registry) {
 
     std::vector<uint8_t> block;
     uint32_t length = 0;
-    status = QueryPerformanceData(registry, *counters.processIndex, block, length);
-    registry.close(platform::HKeyPerformanceData);
+    {
+        // Closed after the queries on every path, an allocation failure too.
+        const KeyCloser closePerformanceData(registry, platform::HKeyPerformanceData);
+        status = QueryPerformanceData(registry, *counters.processIndex, block, length);
+    }
     // A count beyond the buffer is not trusted further than the buffer.
     const size_t available = std::min<size_t>(length, block.size());
     if (status != platform::ErrorSuccess || available == 0 || !HasPerfSignature(block, available)) return;

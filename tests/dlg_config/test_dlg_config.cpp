@@ -208,9 +208,22 @@ TEST_F(DlgConfigTest, RefusedPowerOffShowsTheSystemTextAndEnds) {
     EXPECT_EQ(MainCloses(), 1);
 }
 
+TEST_F(DlgConfigTest, ReturnInAFieldDoesNotApply) {
+    // Apply is not a default button: Return after typing 0 s must not power
+    // the machine off before the user has finished.
+    SetDelay("0", "0", "0");
+    for (QWidget* field : std::initializer_list<QWidget*>{dlg->STR_DelayS, dlg->DTP_Time, dlg->CLB_Process}) {
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+    }
+    EXPECT_FALSE(dlg->Applied);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(power.calls(), 0);
+}
+
 TEST_F(DlgConfigTest, CountdownAppliedShowsTheCountdownWithTheDelay) {
     SetDelay("1", "2", "3");
-    QTest::keyClick(dlg, Qt::Key_Return);  // the default button
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_TRUE(dlg->Applied);
     EXPECT_EQ(DlgMain->SecondsLeft, 3723);
     EXPECT_TRUE(DlgMain->isVisible());
@@ -270,9 +283,9 @@ TEST_F(DlgConfigTest, ConversionFailureKeepsTheDialogOpenAndTheSecondsLeft) {
     DlgMain->SecondsLeft = 77;
     ASSERT_TRUE(dlg->BT_Apply->isEnabled());
     {
-        // The Apply rule cannot convert the hours: the box, and Apply stays.
+        // The Apply rule cannot convert the minutes: the box, and Apply stays.
         halvane_test::BoxAnswerer answer;
-        dlg->STR_DelayH->setText(QStringLiteral("99999999999"));
+        dlg->STR_DelayM->setText(QStringLiteral("99999999999"));
         ASSERT_EQ(answer.boxes().size(), 1u);
         EXPECT_EQ(answer.boxes()[0].text, QStringLiteral("'99999999999' is not a valid integer value"));
         EXPECT_EQ(answer.boxes()[0].caption, QStringLiteral("Halvane error"));
@@ -290,7 +303,7 @@ TEST_F(DlgConfigTest, ConversionFailureKeepsTheDialogOpenAndTheSecondsLeft) {
     EXPECT_EQ(MainShows(), 0);
     EXPECT_EQ(MainCloses(), 0);
     // Any later closing, the close box included, hands over again.
-    dlg->STR_DelayH->setText(QStringLiteral("0"));
+    dlg->STR_DelayM->setText(QStringLiteral("1"));
     dlg->close();
     EXPECT_EQ(DlgMain->SecondsLeft, 60);
     EXPECT_TRUE(DlgMain->isVisible());
@@ -341,6 +354,13 @@ TEST_F(DlgConfigTest, DelayTooLongForTheCountdownDisablesApply) {
     EXPECT_TRUE(dlg->BT_Apply->isEnabled());
     QTest::mouseClick(dlg->UD_DelayS->UpButton(), Qt::LeftButton);
     EXPECT_EQ(dlg->STR_DelayS->text(), QStringLiteral("8"));
+    EXPECT_FALSE(dlg->BT_Apply->isEnabled());
+    // Hours typed past 32 bits are a wait too long too: no box on each key.
+    dlg->STR_DelayS->setText(QStringLiteral("0"));
+    ASSERT_TRUE(dlg->BT_Apply->isEnabled());
+    halvane_test::BoxAnswerer answer;
+    QTest::keyClicks(dlg->STR_DelayH, QStringLiteral("99999999"));
+    EXPECT_TRUE(answer.boxes().empty());
     EXPECT_FALSE(dlg->BT_Apply->isEnabled());
 }
 

@@ -83,11 +83,11 @@ class ConfigDialog(hf.HalvaneTestCase):
         proc, window = self.open_dialog()
         self.fx.xdotool("windowfocus", "--sync", window)
         # From the first mode item: Tab into the hours, minutes and seconds,
-        # each selected as the focus enters it, then Return clicks Apply.
+        # each selected as the focus enters it, then Alt+A clicks Apply.
         for text in ("0", "0", "2"):
             self.fx.xdotool("key", "--clearmodifiers", "Tab")
             self.fx.xdotool("type", "--delay", "30", text)
-        self.fx.xdotool("key", "--clearmodifiers", "Return")
+        self.fx.xdotool("key", "--clearmodifiers", "alt+a")
         applied = time.monotonic()
         self.assertIsNotNone(self.fx.wait_for_window(COUNTDOWN, timeout=5), "no countdown window")
         self.assertTrue(hf._wait_until(lambda: self.fx.poweroff_calls(), 10), "no PowerOff")
@@ -105,7 +105,7 @@ class ConfigDialog(hf.HalvaneTestCase):
         for text in ("0", "0", "1"):
             self.fx.xdotool("key", "--clearmodifiers", "Tab")
             self.fx.xdotool("type", "--delay", "30", text)
-        self.fx.xdotool("key", "--clearmodifiers", "Return")
+        self.fx.xdotool("key", "--clearmodifiers", "alt+a")
         self.assertIsNotNone(self.fx.wait_for_window(COUNTDOWN, timeout=5), "no countdown window")
         time.sleep(2.5)
         self.assertEqual(self.fx.poweroff_calls(), [], "powered off before the process ended")
