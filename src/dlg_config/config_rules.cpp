@@ -141,7 +141,7 @@ std::u16string ConfigErrorMessage(const TConfigError& error, bool italian) {
 TDateTime TimerDifference(const TConfigInput& in) {
     const TDateTime target = DateOf(in.DateValue) + TimeOf(in.TimeValue);
     if (!in.ToUniversal) return target - in.Now;
-    return in.ToUniversal(target) - in.ToUniversal(in.Now);
+    return in.ToUniversal(target) - in.UniversalNow.value_or(in.ToUniversal(in.Now));
 }
 
 std::optional<int32_t> TimerSeconds(const TConfigInput& in) {

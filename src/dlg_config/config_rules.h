@@ -62,6 +62,10 @@ struct TConfigInput {
     // across a daylight-saving change is still reached at its wall-clock
     // time. Empty: local time has no offset changes (as in UTC).
     std::function<TDateTime(TDateTime)> ToUniversal;
+    // Now on that universal scale, when the clock gives it directly: a local
+    // time in the hour repeated when clocks go back names two moments, and
+    // converting Now back from it could take the wrong one. Empty: converted.
+    std::optional<TDateTime> UniversalNow;
 };
 
 // Why a rule could not decide or a hand-over was refused.

@@ -56,10 +56,14 @@ QDateTime ToQDateTime(TDateTime value) {
 // The local wall-clock value as a universal one: the same scale of days,
 // counted from the epoch in UTC. A local time that does not exist (in the
 // hour skipped when clocks go forward) is taken as Qt moves it.
-TDateTime LocalToUniversal(TDateTime value) {
+TDateTime UniversalFromEpochMs(qint64 ms) {
     constexpr double MsPerDay = 86400000.0;
     constexpr double EpochToUnixDays = 25569.0;  // 30 December 1899 to 1 January 1970
-    return static_cast<double>(ToQDateTime(value).toMSecsSinceEpoch()) / MsPerDay + EpochToUnixDays;
+    return static_cast<double>(ms) / MsPerDay + EpochToUnixDays;
+}
+
+TDateTime LocalToUniversal(TDateTime value) {
+    return UniversalFromEpochMs(ToQDateTime(value).toMSecsSinceEpoch());
 }
 
 TDateTime LocalNow() {
@@ -343,6 +347,10 @@ TConfigInput TDlgConfig::Input(TDateTime now) const {
     in.TimeValue = TimeValue();
     in.Now = now;
     in.ToUniversal = LocalToUniversal;
+    // The real clock gives Now on the universal scale itself; a test's fixed
+    // clock is converted like any other local time.
+    if (CurrentNowSource == &LocalNow)
+        in.UniversalNow = UniversalFromEpochMs(QDateTime::currentMSecsSinceEpoch());
     for (int i = 0; i < CLB_Process->Count(); ++i)
         if (CLB_Process->Checked(i)) in.CheckedItems.push_back(CLB_Process->Text(i).toStdU16String());
     return in;

@@ -264,6 +264,11 @@ TEST(TimerDifference, CountsElapsedTimeAcrossAClockChange) {
     // Both sides after the change: the offset cancels out.
     in.Now = At(2026, 3, 29, 3, 30, 0);
     EXPECT_EQ(TimerSeconds(in), 30 * 60);
+    // Now given on the universal scale is taken as it is.
+    in.UniversalNow = At(2026, 3, 29, 2, 30, 0);  // 3:30 local, an hour ahead
+    EXPECT_EQ(TimerSeconds(in), 30 * 60);
+    in.UniversalNow = At(2026, 3, 29, 1, 30, 0);
+    EXPECT_EQ(TimerSeconds(in), 90 * 60);
 }
 
 struct HandOverCase {
