@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/text_compare.h"
 #include "app/texts.h"
 
 namespace {
@@ -175,19 +176,8 @@ enum : uint32_t {
     SeenTitle = 0x40,
 };
 
-// Whole-argument match with ASCII letter case ignored; the names are ASCII.
-bool SameName(std::u16string_view arg, std::u16string_view name) {
-    if (arg.size() != name.size()) return false;
-    for (size_t i = 0; i < arg.size(); ++i) {
-        char16_t c = arg[i];
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != name[i]) return false;
-    }
-    return true;
-}
-
 bool IsHelp(std::u16string_view arg) {
-    return SameName(arg, u"/HELP") || SameName(arg, u"/H") || arg == u"/?";
+    return SameIgnoringCase(arg, u"/HELP") || SameIgnoringCase(arg, u"/H") || arg == u"/?";
 }
 
 size_t Count(std::u16string_view text, char16_t c) {
@@ -338,7 +328,7 @@ constexpr OptionRule OptionTable[] = {
 
 const OptionRule* FindOption(std::u16string_view arg) {
     for (const OptionRule& rule : OptionTable)
-        if (SameName(arg, rule.name)) return &rule;
+        if (SameIgnoringCase(arg, rule.name)) return &rule;
     return nullptr;
 }
 

@@ -2,19 +2,11 @@
 
 #include <string>
 
+#include "app/text_compare.h"
+
 namespace {
 
 // ------------------------------------------------------- counter-name table
-
-bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view lowerName) {
-    if (text.size() != lowerName.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != lowerName[i]) return false;
-    }
-    return true;
-}
 
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -227,9 +219,9 @@ ProcessCounters FindProcessCounters(const char16_t* data, size_t count) {
         size_t end = start;
         while (end < count && data[end] != 0) ++end;
         const std::u16string_view text(data + start, end - start);
-        if (EqualsIgnoringCase(text, u"process"))
+        if (SameIgnoringCase(text, u"process"))
             found.processIndex = DigitsBefore(data, start);
-        else if (EqualsIgnoringCase(text, u"id process"))
+        else if (SameIgnoringCase(text, u"id process"))
             found.idProcessIndex = ToIndex(DigitsBefore(data, start));
         start = end + 1;
     }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/text_compare.h"
 #include "dlg_config/perf_data.h"
 #include "platform/platform.h"
 
@@ -35,16 +36,6 @@ constexpr std::u16string_view CounterNames[][2] = {
     {u"2", u"System"},   {u"4", u"Memory"},      {u"6", u"% Processor Time"}, {u"230", u"Process"},
     {u"232", u"Thread"}, {u"238", u"Processor"}, {u"784", u"ID Process"},
 };
-
-// Registry names are compared without regard to ASCII letter case.
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::vector<uint8_t> CounterTable() {
     std::vector<uint8_t> bytes;
@@ -168,14 +159,14 @@ uint32_t AnswerProcessBlock(uint8_t* data, uint32_t* size) {
 uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t /*access*/, RegKey* result) {
     if (result == nullptr) return ErrorInvalidParameter;
     if (key != HKeyLocalMachine) return ErrorInvalidHandle;
-    if (!SameName(subKey, PerflibEnglishPath)) return ErrorFileNotFound;
+    if (!SameIgnoringCase(subKey, PerflibEnglishPath)) return ErrorFileNotFound;
     *result = PerflibEnglishKey;
     return ErrorSuccess;
 }
 
 uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size) {
     if (key == PerflibEnglishKey) {
-        if (!SameName(valueName, u"Counters")) return ErrorFileNotFound;
+        if (!SameIgnoringCase(valueName, u"Counters")) return ErrorFileNotFound;
         return AnswerValue(CounterTable(), data, size);
     }
     if (key == HKeyPerformanceData) {

@@ -1,0 +1,15 @@
+// Names whose letters are ASCII (options, counter names, registry names) are
+// compared as whole texts with the ASCII letter case ignored.
+#pragma once
+
+#include <string_view>
+
+inline bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
