@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/cmdline.h"
-#include "app/texts.h"
+#include "services/texts.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -28,12 +27,6 @@ std::vector<TAlphaForm*>& Registry() {
     static std::vector<TAlphaForm*> forms;
     return forms;
 }
-
-class TRedockEvent : public QEvent {
-public:
-    explicit TRedockEvent(QWidget* site) : QEvent(WM_REDOCK), Site(site) {}
-    QPointer<QWidget> Site;  // a site destroyed before delivery reads as none
-};
 
 // The push button Return or Enter clicks: the focused button of the window
 // if any, as a focused button takes the key over, else its default button.
@@ -91,6 +84,11 @@ const std::vector<TAlphaForm*>& TAlphaForm::Forms() {
     return Registry();
 }
 
+QWidget* TAlphaForm::MainFormHandle() {
+    if (QApplication::instance() == nullptr || Registry().empty()) return nullptr;
+    return Registry().front();
+}
+
 bool TAlphaForm::Floating() const {
     return isWindow();
 }
@@ -130,77 +128,6 @@ void TAlphaForm::SetOptions(uint32_t options) {
     FOptions = options;
     // 7. A tiled form repaints through its own paint events.
     if (!(options & afTiledBackground) && isVisible()) repaint();
-}
-
-void TAlphaForm::ShowForm() {
-    ShowDocked(UserFloated ? nullptr : LastDockSite, DockSide);
-}
-
-void TAlphaForm::ShowDocked(QWidget* site, TAlign side) {
-    if (FOptions & afDockable) {
-        resize(FloatWidth - (frameGeometry().width() - width()),
-               FloatHeight - (frameGeometry().height() - height()));
-        if (site != nullptr) {
-            ManualDock(site, side);
-            LastDockSite = site;
-            UserFloated = false;
-        }
-    }
-    show();
-    if (!UserFloated && (FOptions & afFocusOnShow)) setFocus();
-}
-
-void TAlphaForm::Undock() {
-    if (!(FOptions & afDockable) || Floating()) return;
-    QPoint origin(0, 0);
-    if (LastDockSite != nullptr) origin = LastDockSite->mapToGlobal(QPoint(0, 0));
-    ManualFloat(QRect(origin.x(), origin.y(), FloatWidth, FloatHeight));
-    UserFloated = true;
-}
-
-QWidget* TAlphaForm::MainFormHandle() {
-    if (QApplication::instance() == nullptr || Registry().empty()) return nullptr;
-    return Registry().front();
-}
-
-void TAlphaForm::PostRedock(QWidget* control, QWidget* site) {
-    if (control == nullptr) return;
-    QCoreApplication::postEvent(control, new TRedockEvent(site));
-}
-
-// A docked form becomes a child of its site, placed on the given side.
-void TAlphaForm::ManualDock(QWidget* site, TAlign side) {
-    const bool wasVisible = isVisible();
-    setParent(site, Qt::Widget);
-    const QSize size = this->size();
-    switch (side) {
-        case TAlign::alRight:
-            setGeometry(site->width() - size.width(), 0, size.width(), site->height());
-            break;
-        case TAlign::alTop:
-            setGeometry(0, 0, site->width(), size.height());
-            break;
-        case TAlign::alBottom:
-            setGeometry(0, site->height() - size.height(), site->width(), size.height());
-            break;
-        case TAlign::alClient:
-            setGeometry(site->rect());
-            break;
-        case TAlign::alLeft:
-        case TAlign::alNone:
-            setGeometry(0, 0, size.width(), site->height());
-            break;
-    }
-    if (wasVisible) show();
-}
-
-// frame: the outer rectangle the floating window gets, in screen pixels.
-void TAlphaForm::ManualFloat(const QRect& frame) {
-    const bool wasVisible = isVisible();
-    setParent(FOwner, Qt::Window);
-    resize(frame.size());
-    move(frame.topLeft());
-    if (wasVisible) show();
 }
 
 void TAlphaForm::UpdateNativeWindow() {
@@ -283,23 +210,6 @@ bool TAlphaForm::WndProc(const QByteArray& eventType, void* message, qintptr* re
     return QWidget::nativeEvent(eventType, message, result);
 }
 
-void TAlphaForm::DoStartDock(std::unique_ptr<TVcluDockObject>& dragObject) {
-    Docking = true;
-    FormStartDock(dragObject);
-    if (!dragObject) dragObject = std::make_unique<TVcluDockObject>(this);
-}
-
-void TAlphaForm::DoEndDock(QWidget* target, int x, int y) {
-    if (target != nullptr) {
-        LastDockSite = target;
-        UserFloated = false;
-    } else {
-        UserFloated = true;
-    }
-    Docking = false;
-    FormEndDock(target, x, y);
-}
-
 // A move has happened (Qt reports moves after the fact): snap the new
 // position and move again when snapping changed it. X11 and Wayland do not
 // tell a client when the user starts or ends moving it, so UserMoving is
@@ -320,27 +230,6 @@ void TAlphaForm::WindowPosChanging(const QPoint& pos) {
         SnapWindowPos(this, windowPos);
     }
     if (windowPos.x != pos.x() || windowPos.y != pos.y()) move(windowPos.x, windowPos.y);
-}
-
-void TAlphaForm::PM_DockFormPopup() {
-    const bool dockable = (FOptions & afDockable) != 0;
-    PM_Dock->setEnabled(dockable && Floating());
-    PM_UnDock->setEnabled(dockable && !Floating());
-    PM_Dockable->setEnabled(true);
-}
-
-void TAlphaForm::PM_DockableClick() {
-    // The action has toggled its own check mark already; SetOptions sets it
-    // from the option, so decide by the option in force.
-    SetOptions((FOptions & afDockable) ? (FOptions & ~uint32_t{afDockable}) : (FOptions | afDockable));
-}
-
-void TAlphaForm::PM_DockClick() {
-    ShowDocked(LastDockSite, DockSide);
-}
-
-void TAlphaForm::PM_UnDockClick() {
-    Undock();
 }
 
 // ------------------------------------------------------------ Qt handlers
@@ -404,17 +293,6 @@ void TAlphaForm::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     QWidget::contextMenuEvent(event);
-}
-
-void TAlphaForm::customEvent(QEvent* event) {
-    if (event->type() == WM_REDOCK) {
-        QWidget* site = static_cast<TRedockEvent*>(event)->Site;
-        ShowDocked(site, DockSide);
-        const QPoint cursor = QCursor::pos();
-        DoEndDock(site, cursor.x(), cursor.y());
-        return;
-    }
-    QWidget::customEvent(event);
 }
 
 bool TAlphaForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

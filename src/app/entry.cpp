@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "app/cmdline.h"
-#include "app/messagebox.h"
-#include "app/shutdown.h"
 #include "app/startup.h"
-#include "app/texts.h"
 #include "platform/platform.h"
+#include "services/messagebox.h"
+#include "services/shutdown.h"
+#include "services/texts.h"
 
 namespace {
 

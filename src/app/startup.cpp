@@ -7,11 +7,10 @@
 #include <exception>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/messagebox.h"
-#include "app/texts.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
+#include "services/messagebox.h"
+#include "services/texts.h"
 
 namespace {
 
@@ -76,6 +75,7 @@ void RunWindows(const RunSettings& settings) {
     DlgConfig = nullptr;
     // Error boxes have no owner from here on.
     DlgMain = nullptr;
+    SetErrorBoxOwner(nullptr);
 }
 
 }  // namespace
@@ -100,9 +100,11 @@ void WindowStartup(const RunSettings& settings) {
         RunWindows(settings);
     } catch (const std::exception& error) {
         DlgMain = nullptr;
+        SetErrorBoxOwner(nullptr);
         ShowException(error.what());
     } catch (...) {
         DlgMain = nullptr;
+        SetErrorBoxOwner(nullptr);
         ShowException("");
     }
 }

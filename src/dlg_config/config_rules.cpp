@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "platform/ascii_text.h"
 
 namespace {
 
@@ -77,6 +80,10 @@ std::optional<TDateTime> EncodeDateTime(const TDateTimeParts& p) {
     return static_cast<double>(days) + static_cast<double>(ms) / MsPerDay;
 }
 
+TDateTime UniversalFromEpochMs(int64_t ms) {
+    return static_cast<double>(ms) / MsPerDay + static_cast<double>(EpochShift);
+}
+
 TDateTimeParts DecodeDateTime(TDateTime value) {
     int64_t days = static_cast<int64_t>(std::floor(value));
     int64_t ms = std::llround((value - static_cast<double>(days)) * MsPerDay);
@@ -116,7 +123,7 @@ std::optional<int32_t> StrToInt(std::u16string_view text) {
     if (i == text.size()) return std::nullopt;
     int64_t value = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+        if (!IsAsciiDigit(text[i])) return std::nullopt;
         value = value * 10 + (text[i] - u'0');
         if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
     }
@@ -132,8 +139,12 @@ std::u16string ConfigErrorMessage(const TConfigError& error, bool italian) {
                    (italian ? u"' non è un valore intero valido" : u"' is not a valid integer value");
         case TConfigFault::WaitTooLong:
             return italian ? u"L'attesa è troppo lunga." : u"The wait is too long.";
-        case TConfigFault::TooManyProcesses:
-            return italian ? u"Scegliere al massimo 63 processi." : u"Choose at most 63 processes.";
+        case TConfigFault::TooManyProcesses: {
+            std::u16string count;
+            for (char c : std::to_string(MaxWaitProcesses)) count.push_back(static_cast<char16_t>(c));
+            return italian ? u"Scegliere al massimo " + count + u" processi."
+                           : u"Choose at most " + count + u" processes.";
+        }
     }
     return {};
 }

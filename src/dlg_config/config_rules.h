@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 // ------------------------------------------------------------ date-time
 // Days since 30 December 1899, 00:00 local time; the fraction is the time of
 // day. Values before the epoch are not used: the earliest date either picker
@@ -35,6 +37,8 @@ TDateTime TimeOf(TDateTime value);
 // day and keeps the date, a date picker the other way round.
 TDateTime ReplaceTime(TDateTime value, TDateTime time);
 TDateTime ReplaceDate(TDateTime value, TDateTime date);
+// Milliseconds since 1 January 1970 on the same scale of days.
+TDateTime UniversalFromEpochMs(int64_t ms);
 
 // ----------------------------------------------------------- conversion
 // Decimal text to a signed 32-bit integer, as the runtime's StrToInt: an
@@ -47,7 +51,7 @@ std::optional<int32_t> StrToInt(std::u16string_view text);
 enum TConfigMode : int { cmCountdown = 0, cmTimer = 1, cmWaitForProcess = 2 };
 
 // One wait of the process watcher covers at most this many processes.
-constexpr size_t MaxWaitProcesses = 63;
+constexpr size_t MaxWaitProcesses = platform::MaximumWaitProcesses;
 
 // What the rules read from the dialog's controls.
 struct TConfigInput {

@@ -23,15 +23,14 @@
 #include <iterator>
 #include <utility>
 
-#include "app/cmdline.h"
-#include "app/globals.h"
-#include "app/messagebox.h"
-#include "app/shutdown.h"
-#include "app/texts.h"
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/process_list.h"
+#include "dlg_config/qt_dates.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
+#include "services/messagebox.h"
+#include "services/shutdown.h"
+#include "services/texts.h"
 #include "ui_dlg_config.h"
 
 namespace {
@@ -40,35 +39,6 @@ QString Q(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-TDateTime FromQDateTime(const QDateTime& value) {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    return EncodeDateTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()})
-        .value_or(0);
-}
-
-QDateTime ToQDateTime(TDateTime value) {
-    const TDateTimeParts p = DecodeDateTime(value);
-    return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.Millisecond),
-                     Qt::LocalTime);
-}
-
-// The local wall-clock value as a universal one: the same scale of days,
-// counted from the epoch in UTC. A local time that does not exist (in the
-// hour skipped when clocks go forward) is taken as Qt moves it.
-TDateTime UniversalFromEpochMs(qint64 ms) {
-    constexpr double MsPerDay = 86400000.0;
-    constexpr double EpochToUnixDays = 25569.0;  // 30 December 1899 to 1 January 1970
-    return static_cast<double>(ms) / MsPerDay + EpochToUnixDays;
-}
-
-TDateTime LocalToUniversal(TDateTime value) {
-    return UniversalFromEpochMs(ToQDateTime(value).toMSecsSinceEpoch());
-}
-
-TDateTime LocalNow() {
-    return FromQDateTime(QDateTime::currentDateTime());
-}
 TDlgConfig::NowSource CurrentNowSource = &LocalNow;
 
 // The form's design: its client size, and the frame a window of that outer
@@ -80,68 +50,9 @@ constexpr QSize DesignFrame(TDlgConfig::MinOuterWidth - DesignWidth,
 
 }  // namespace
 
-// ------------------------------------------------------------------ TUpDown
-
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
-    auto makeButton = [this](Qt::ArrowType arrow, int delta, const QString& name) {
-        auto* button = new QToolButton(this);
-        button->setArrowType(arrow);
-        button->setAutoRepeat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setAccessibleName(name);
-        connect(button, &QToolButton::clicked, this, [this, delta] { Step(delta); });
-        return button;
-    };
-    FUp = makeButton(Qt::UpArrow, +1, QStringLiteral("Up"));
-    FDown = makeButton(Qt::DownArrow, -1, QStringLiteral("Down"));
-}
-
-void TUpDown::SetAssociate(QLineEdit* edit) {
-    if (FAssociate != nullptr) FAssociate->removeEventFilter(this);
-    FAssociate = edit;
-    if (FAssociate != nullptr) FAssociate->installEventFilter(this);
-}
-
-void TUpDown::SetRange(int min, int max) {
-    FMin = min;
-    FMax = std::max(min, max);
-    FPosition = std::clamp(FPosition, FMin, FMax);
-}
-
-void TUpDown::SetPosition(int position) {
-    FPosition = std::clamp(position, FMin, FMax);
-    const QString text = QString::number(FPosition);
-    if (FAssociate != nullptr && FAssociate->text() != text) FAssociate->setText(text);
-}
-
-void TUpDown::Step(int delta) {
-    // The edit may hold anything the user typed; a number outside the range
-    // steps back into it, text that is no number steps from the last position.
-    int64_t base = FPosition;
-    if (FAssociate != nullptr)
-        if (const auto typed = StrToInt(FAssociate->text().toStdU16String())) base = *typed;
-    SetPosition(static_cast<int>(std::clamp<int64_t>(base + delta, FMin, FMax)));
-}
-
-bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FAssociate && event->type() == QEvent::KeyPress && isEnabled()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? +1 : -1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TUpDown::resizeEvent(QResizeEvent* event) {
-    const int upHeight = height() / 2;
-    FUp->setGeometry(0, 0, width(), upHeight);
-    FDown->setGeometry(0, upHeight, width(), height() - upHeight);
-    QWidget::resizeEvent(event);
-}
-
 // --------------------------------------------------------------- TDlgConfig
+
+TDlgConfig* DlgConfig = nullptr;
 
 TDlgConfig::NowSource TDlgConfig::SetNowSource(NowSource source) {
     return std::exchange(CurrentNowSource, source != nullptr ? source : &LocalNow);

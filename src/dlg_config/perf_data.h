@@ -1,5 +1,5 @@
 // The performance data of the process list: the walk over the counter-name
-// table and over a performance data block, and the writer of such a block.
+// table and over a performance data block.
 // Plain memory in, plain values out; every read is checked against the
 // length of the data it comes from.
 #pragma once
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/perf_block.h"
 
 // What the counter-name table says about the process object.
 struct ProcessCounters {
@@ -23,12 +25,6 @@ struct ProcessCounters {
 // or its end; the last matching pair of each name wins.
 ProcessCounters FindProcessCounters(const char16_t* data, size_t count);
 
-struct ProcessInstance {
-    std::u16string name;
-    uint32_t id = 0;
-    bool operator==(const ProcessInstance&) const = default;
-};
-
 // The (name, id) pairs of the first object's instances, in block order,
 // leaving out id 0 and ownId. Nothing (a refusal) when the headers or the
 // counter definitions lie outside the data or no counter has the index
@@ -40,21 +36,3 @@ std::optional<std::vector<ProcessInstance>> ReadProcessInstances(const uint8_t* 
 // The item text of a listed process: name, suffix, a blank and the id as a
 // signed decimal number in parentheses, e.g. "notepad.exe (4242)".
 std::u16string FormatProcessItem(const std::u16string& name, uint32_t id, const char16_t* suffix);
-
-// The name indices the writer below uses, the classic ones of the system.
-constexpr uint32_t ProcessObjectIndex = 230;
-constexpr uint32_t IdProcessCounterIndex = 784;
-
-// Writes a performance data block in the documented little-endian layout:
-// the data block header with the "PERF" signature, one process object with
-// a single "ID Process" counter, and one instance per process.
-std::vector<uint8_t> BuildProcessBlock(const std::vector<ProcessInstance>& processes);
-
-// The name a user knows a process by, from its command line (NUL-separated
-// words, UTF-8) and its kernel short name: the base name of the first word,
-// else the short name. A title rewritten into one string ("sshd: user")
-// gives its first word.
-std::u16string ProcessDisplayName(std::string_view cmdline, std::string_view comm);
-
-// UTF-8 to UTF-16; each invalid or truncated sequence becomes U+FFFD.
-std::u16string DecodeUtf8(std::string_view text);

@@ -5,24 +5,14 @@
 #include <new>
 #include <vector>
 
-#include "app/shutdown.h"
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/perf_data.h"
+#include "services/shutdown.h"
 
 namespace {
 
 constexpr uint32_t FirstBlockSize = 51200;
 constexpr uint32_t BlockSizeStep = 25600;
-
-// The English language subkey of perflib: names are looked up in English
-// whatever language the interface uses.
-std::u16string PerflibKeyPath() {
-    char language[8];
-    std::snprintf(language, sizeof language, "%03x", 9u);
-    std::u16string path = u"software\\microsoft\\windows nt\\currentversion\\perflib\\";
-    for (const char* c = language; *c != '\0'; ++c) path.push_back(static_cast<char16_t>(*c));
-    return path;
-}
 
 void ReportRegistryFailure(uint32_t status) {
     platform::SetLastError(status);
@@ -96,7 +86,8 @@ void FillProcessList(TCheckListBox* list) {
 
 void FillProcessList(TCheckListBox* list, const RegistryCalls& registry) {
     platform::RegKey key = 0;
-    uint32_t status = registry.open(platform::HKeyLocalMachine, PerflibKeyPath(), platform::KeyRead, &key);
+    uint32_t status = registry.open(platform::HKeyLocalMachine, std::u16string(PerflibEnglishKeyPath),
+                                    platform::KeyRead, &key);
     if (status != platform::ErrorSuccess) return ReportRegistryFailure(status);
     const KeyCloser closeKey(registry, key);
 

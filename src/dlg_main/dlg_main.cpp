@@ -12,10 +12,11 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/shutdown.h"
-#include "app/texts.h"
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/tick_sound.h"
+#include "services/messagebox.h"
+#include "services/shutdown.h"
+#include "services/texts.h"
 #include "ui_dlg_main.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/resource_ids.h"
@@ -25,8 +26,8 @@ namespace {
 // Tahoma where it is installed, else the nearest sans.
 void SubstituteTahoma() {
     static const bool done = [] {
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"),
-                                                              QStringLiteral("Liberation Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
         return true;
     }();
     (void)done;
@@ -67,9 +68,13 @@ void SetProgressError(QProgressBar* bar, bool error) {
 
 }  // namespace
 
+TDlgMain* DlgMain = nullptr;
+
 TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackground), ui(new Ui::TDlgMain) {
     SubstituteTahoma();
     ui->setupUi(this);
+    // Error boxes are owned by the countdown window while it exists.
+    SetErrorBoxOwner(this);
     PN_CountDown = ui->PN_CountDown;
     IMG_Logo = ui->IMG_Logo;
     BT_Abort = ui->BT_Abort;
@@ -125,7 +130,9 @@ TDlgMain::~TDlgMain() {
     delete ui;
 }
 
-void TDlgMain::SetTimeLeftText(const QString& text) { SetAutoSizedText(LBL_TimeLeft, text); }
+void TDlgMain::SetTimeLeftText(const QString& text) {
+    SetAutoSizedText(LBL_TimeLeft, text);
+}
 
 void TDlgMain::ShowCountdown(bool visible) {
     for (QLabel* label : {LBL_Hrs, LBL_HrsV, LBL_Min, LBL_MinV, LBL_Sec, LBL_SecV, LBL_TimeLeft})
@@ -228,7 +235,9 @@ void TDlgMain::PowerOffAtZero() {
     emit Closed();
 }
 
-void TDlgMain::BT_AbortClick() { close(); }
+void TDlgMain::BT_AbortClick() {
+    close();
+}
 
 void TDlgMain::FormClose() {
     TM_Timer->stop();
@@ -245,7 +254,9 @@ void TDlgMain::FormDestroy() {
     }
 }
 
-bool TDlgMain::event(QEvent* event) { return Dispatch(event); }
+bool TDlgMain::event(QEvent* event) {
+    return Dispatch(event);
+}
 
 bool TDlgMain::Dispatch(QEvent* message) {
     if (message->type() == WM_USER) {

@@ -4,13 +4,14 @@
 #include <QFile>
 
 #include "platform/platform.h"
+#include "window_utils/resource_ids.h"
 
 namespace {
 
 // The wave is read from the resources once, on the first tick.
 const QByteArray& TickWave() {
     static const QByteArray wave = [] {
-        QFile file(QStringLiteral(":/resources/tick.wav"));
+        QFile file(QString::fromLatin1(ResourcePath(TickWaveResource)));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     return wave;
@@ -19,7 +20,8 @@ const QByteArray& TickWave() {
 void PlayEmbeddedTick() {
     const QByteArray& wave = TickWave();
     if (wave.isEmpty()) return;
-    platform::PlayWaveSync(reinterpret_cast<const uint8_t*>(wave.constData()), static_cast<size_t>(wave.size()));
+    platform::PlayWaveSync(reinterpret_cast<const uint8_t*>(wave.constData()),
+                           static_cast<size_t>(wave.size()));
 }
 
 TTickPlayer& Player() {
@@ -29,7 +31,9 @@ TTickPlayer& Player() {
 
 }  // namespace
 
-void PlayTick() { Player()(); }
+void PlayTick() {
+    Player()();
+}
 
 TTickPlayer SetTickPlayer(TTickPlayer player) {
     TTickPlayer previous = std::move(Player());

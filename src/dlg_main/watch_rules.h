@@ -13,8 +13,7 @@ namespace watch_rules {
 
 using platform::Handle;
 
-// One wait covers the processes and the stop event after them.
-constexpr int32_t MaximumProcesses = static_cast<int32_t>(platform::MaximumWaitObjects) - 1;
+constexpr int32_t MaximumProcesses = static_cast<int32_t>(platform::MaximumWaitProcesses);
 // A wait's result for an abandoned object is its index plus this.
 constexpr uint32_t WaitAbandoned0 = 0x80;
 

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <new>
 
-#include "app/shutdown.h"
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/watch_rules.h"
+#include "services/shutdown.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ uint32_t TDlgMain::WatchRoutine(TDlgMain* window) {
         [window, post] {
             // The last error is per thread: its text is taken here and shown
             // by the user-interface thread.
-            window->WatchError = platform::SystemError{platform::GetLastError().code, platform::LastErrorText()};
+            window->WatchError =
+                platform::SystemError{platform::GetLastError().code, platform::LastErrorText()};
             window->WatchFailed = true;
             post();
         },

@@ -74,6 +74,8 @@ bool SetEvent(Handle event);
 void CloseHandle(Handle handle);
 
 constexpr uint32_t MaximumWaitObjects = 64;
+// One wait covers the processes and the stop event after them.
+constexpr uint32_t MaximumWaitProcesses = MaximumWaitObjects - 1;
 constexpr uint32_t WaitFailed = 0xFFFFFFFF;
 // Blocks until one of count handles is signalled and returns the lowest
 // signalled index; consumes the signal of an auto-reset event it reports.

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/cmdline.h"
-#include "app/texts.h"
+#include "app/number_scan.h"
+#include "services/texts.h"
 
 namespace {
 

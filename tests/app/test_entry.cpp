@@ -13,9 +13,9 @@
 
 #include "app/cmdline.h"
 #include "app/entry.h"
-#include "app/shutdown.h"
-#include "app/texts.h"
 #include "platform/platform.h"
+#include "services/shutdown.h"
+#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
 

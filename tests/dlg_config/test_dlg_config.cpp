@@ -1,9 +1,9 @@
 // The configuration dialog in process, under the offscreen platform, with a
 // fixed clock, the recording power-off fake and answered message boxes.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <ctime>
 #include <string>
-#include <cstdlib>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,11 +22,10 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/globals.h"
-#include "app/texts.h"
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
+#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
 #include "support/watch_children.h"
@@ -412,7 +411,10 @@ TEST_F(DlgConfigTest, TimerReachesTheWallClockTimeAcrossAClockChange) {
     QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_EQ(DlgMain->SecondsLeft, 5 * 3600);
     DlgMain->close();
-    if (previous != nullptr) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (previous != nullptr)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

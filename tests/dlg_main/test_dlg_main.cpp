@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "app/texts.h"
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
+#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
 #include "window_utils/background_tile.h"
@@ -46,7 +46,9 @@ protected:
         for (int i = 0; i < times; ++i) window->TM_TimerEvent();
     }
     QColor TextColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
-    bool BarRed() const { return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red); }
+    bool BarRed() const {
+        return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
+    }
 
     halvane_test::FakePowerOff power;
     TTickPlayer previousPlayer;
@@ -159,7 +161,8 @@ TEST_P(CountdownShows, TheNumbersCentredOverTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountdownShows,
-                         ::testing::Values(ShownCase{"OneHourTwoMinutesFive", 3725, true, true, "1", "02", "05"},
+                         ::testing::Values(ShownCase{"OneHourTwoMinutesFive", 3725, true, true, "1", "02",
+                                                     "05"},
                                            ShownCase{"TwoMinutesFive", 125, false, true, "", "2", "05"},
                                            ShownCase{"FiftyNineSeconds", 59, false, false, "", "", "59"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -214,23 +217,23 @@ TEST_P(CountdownClosedEarly, RequestsNoPowerOff) {
     EXPECT_EQ(power.calls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, CountdownClosedEarly,
-    ::testing::Values(EarlyClose{"AbortAtOnce", CloseBy::Abort, 60, 0},
-                      EarlyClose{"AbortInTheRedSeconds", CloseBy::Abort, 60, 55},
-                      EarlyClose{"AbortWithOneSecondLeft", CloseBy::Abort, 3, 2},
-                      EarlyClose{"ReturnAtOnce", CloseBy::ReturnKey, 30, 0},
-                      EarlyClose{"ReturnWithOneSecondLeft", CloseBy::ReturnKey, 30, 29},
-                      EarlyClose{"CloseBoxAtOnce", CloseBy::CloseBox, 60, 0},
-                      EarlyClose{"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, CountdownClosedEarly,
+                         ::testing::Values(EarlyClose{"AbortAtOnce", CloseBy::Abort, 60, 0},
+                                           EarlyClose{"AbortInTheRedSeconds", CloseBy::Abort, 60, 55},
+                                           EarlyClose{"AbortWithOneSecondLeft", CloseBy::Abort, 3, 2},
+                                           EarlyClose{"ReturnAtOnce", CloseBy::ReturnKey, 30, 0},
+                                           EarlyClose{"ReturnWithOneSecondLeft", CloseBy::ReturnKey, 30, 29},
+                                           EarlyClose{"CloseBoxAtOnce", CloseBy::CloseBox, 60, 0},
+                                           EarlyClose{"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NoCountCase {
     const char* name;
     int32_t seconds;
 };
 
-class CountdownWithNothingToCount : public CountdownWindow, public ::testing::WithParamInterface<NoCountCase> {};
+class CountdownWithNothingToCount : public CountdownWindow,
+                                    public ::testing::WithParamInterface<NoCountCase> {};
 
 TEST_P(CountdownWithNothingToCount, PowersOffOnceRightAfterTheShow) {
     // A negative count would never reach zero: it is taken as zero.
@@ -303,8 +306,8 @@ TEST_F(CountdownWindow, IsAFixedAlwaysOnTopWindowWithTheFormsLayout) {
 
 TEST_F(CountdownWindow, ShowCountdownSwapsTheNumbersForTheWaitingText) {
     window->ShowCountdown(false);
-    for (QLabel* label : {window->LBL_Hrs, window->LBL_HrsV, window->LBL_Min, window->LBL_MinV, window->LBL_Sec,
-                          window->LBL_SecV, window->LBL_TimeLeft})
+    for (QLabel* label : {window->LBL_Hrs, window->LBL_HrsV, window->LBL_Min, window->LBL_MinV,
+                          window->LBL_Sec, window->LBL_SecV, window->LBL_TimeLeft})
         EXPECT_FALSE(label->isVisibleTo(window.get())) << label->objectName().toStdString();
     EXPECT_TRUE(window->LBL_Wait->isVisibleTo(window.get()));
     window->ShowCountdown(true);
@@ -322,7 +325,8 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
         // The label is sized to its longer text.
         EXPECT_EQ(window.LBL_TimeLeft->width(), window.LBL_TimeLeft->sizeHint().width());
         // A screen reader names the bar in the same language.
-        EXPECT_EQ(window.PB_Progress->accessibleName(), QStringLiteral("Avanzamento del conto alla rovescia"));
+        EXPECT_EQ(window.PB_Progress->accessibleName(),
+                  QStringLiteral("Avanzamento del conto alla rovescia"));
     }
     LanguageId = saved;
 }

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/texts.h"
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
+#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
 #include "support/watch_children.h"
@@ -101,14 +101,13 @@ TEST_P(WaitingText, ReplacesTheNumbersAndAddsTheMinimizeBox) {
     EXPECT_TRUE(MinimizeBox());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, WaitingText,
-    ::testing::Values(TextCase{"None", 0, false, u"Waiting for process ..."},
-                      TextCase{"One", 1, false, u"Waiting for process ..."},
-                      TextCase{"Two", 2, false, u"Waiting for processes ..."},
-                      TextCase{"OneItalian", 1, true, u"Attendo il processo ..."},
-                      TextCase{"ThreeItalian", 3, true, u"Attendo i processi ..."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, WaitingText,
+                         ::testing::Values(TextCase{"None", 0, false, u"Waiting for process ..."},
+                                           TextCase{"One", 1, false, u"Waiting for process ..."},
+                                           TextCase{"Two", 2, false, u"Waiting for processes ..."},
+                                           TextCase{"OneItalian", 1, true, u"Attendo il processo ..."},
+                                           TextCase{"ThreeItalian", 3, true, u"Attendo i processi ..."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchingWindow, CountsDownOnlyOnceTheLastProcessHasEnded) {
     HeldProcess processes[3];
@@ -265,13 +264,17 @@ TEST_P(ClosedWhileWaiting, EndsTheWatcherAndPowersNothingOff) {
     window->SecondsLeft = c.seconds;
     window->show();
     switch (c.how) {
-        case CloseBy::Abort: QTest::mouseClick(window->BT_Abort, Qt::LeftButton); break;
+        case CloseBy::Abort:
+            QTest::mouseClick(window->BT_Abort, Qt::LeftButton);
+            break;
         case CloseBy::ReturnKey: {
             QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
             QTest::keyClick(target, Qt::Key_Return);
             break;
         }
-        case CloseBy::CloseBox: window->close(); break;
+        case CloseBy::CloseBox:
+            window->close();
+            break;
     }
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed->count(), 1);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shutdown.h"
 #include "platform/platform.h"
+#include "services/shutdown.h"
 
 namespace halvane_test {
 

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/linux/errno_error.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -42,9 +43,7 @@ std::string SystemErrorText(uint32_t code) {
         default:
             break;
     }
-    char buffer[256];
-    // The GNU strerror_r returns its text, which may not be in the buffer.
-    return strerror_r(static_cast<int>(code), buffer, sizeof buffer);
+    return ErrnoText(static_cast<int>(code));
 }
 
 std::string LastErrorText() {

@@ -14,9 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_compare.h"
-#include "dlg_config/perf_data.h"
+#include "platform/ascii_text.h"
+#include "platform/perf_block.h"
 #include "platform/platform.h"
+#include "platform/process_names.h"
 
 namespace platform {
 
@@ -28,8 +29,6 @@ namespace {
 
 // The only key this backend opens: perflib's English language subkey.
 constexpr RegKey PerflibEnglishKey = 0x1009;
-constexpr std::u16string_view PerflibEnglishPath =
-    u"software\\microsoft\\windows nt\\currentversion\\perflib\\009";
 
 // (index, name) pairs of the counter-name table, with the classic indices.
 constexpr std::u16string_view CounterNames[][2] = {
@@ -159,7 +158,7 @@ uint32_t AnswerProcessBlock(uint8_t* data, uint32_t* size) {
 uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t /*access*/, RegKey* result) {
     if (result == nullptr) return ErrorInvalidParameter;
     if (key != HKeyLocalMachine) return ErrorInvalidHandle;
-    if (!SameIgnoringCase(subKey, PerflibEnglishPath)) return ErrorFileNotFound;
+    if (!SameIgnoringCase(subKey, PerflibEnglishKeyPath)) return ErrorFileNotFound;
     *result = PerflibEnglishKey;
     return ErrorSuccess;
 }

@@ -1,12 +1,11 @@
-#include "app/shutdown.h"
+#include "services/shutdown.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include "app/cmdline.h"
-#include "app/globals.h"
-#include "app/messagebox.h"
 #include "platform/platform.h"
+#include "services/messagebox.h"
+#include "services/texts.h"
 
 namespace {
 PowerOffService CurrentPowerOff = &platform::PowerOff;

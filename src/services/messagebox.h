@@ -16,6 +16,11 @@ enum class BoxIcon { Information, Error };
 // the caption and the text to standard error and returns at once.
 void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon);
 
+// The owner of error boxes: the countdown window while it exists, else none.
+// A window that has been destroyed reads as none.
+QWidget* ErrorBoxOwner();
+void SetErrorBoxOwner(QWidget* owner);
+
 // One of the program's own error texts, with the error icon and the caption
 // "Halvane error" in the language of LanguageId, owned by ErrorBoxOwner().
 void ShowErrorMessage(const std::u16string& text);

@@ -1,8 +1,13 @@
-// Names whose letters are ASCII (options, counter names, registry names) are
-// compared as whole texts with the ASCII letter case ignored.
+// ASCII letters and digits in UTF-16 texts. Names whose letters are ASCII
+// (options, counter names, registry names) are compared as whole texts with
+// the ASCII letter case ignored; numbers are read from ASCII digits only.
 #pragma once
 
 #include <string_view>
+
+inline bool IsAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 inline bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;

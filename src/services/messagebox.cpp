@@ -1,13 +1,20 @@
-#include "app/messagebox.h"
+#include "services/messagebox.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/cmdline.h"
-#include "app/globals.h"
 #include "platform/platform.h"
+#include "services/texts.h"
+
+namespace {
+QPointer<QWidget> BoxOwner;
+}
+
+QWidget* ErrorBoxOwner() { return BoxOwner; }
+void SetErrorBoxOwner(QWidget* owner) { BoxOwner = owner; }
 
 bool DisplayAvailable() { return platform::DisplayReachable(); }
 

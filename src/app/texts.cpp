@@ -1,3 +1,0 @@
-#include "app/texts.h"
-
-uint16_t LanguageId = 0;

@@ -1,0 +1,69 @@
+#include "services/texts.h"
+
+uint16_t LanguageId = 0;
+
+std::u16string CommandErrorText(CommandError error) {
+    switch (error) {
+        case CommandError::None:
+            return {};
+        case CommandError::UnknownArgument:
+            return Tr(u"Unknown argument.", u"Argomento sconosciuto.");
+        case CommandError::ConflictingArguments:
+            return Tr(u"Conflicting arguments.", u"Argomenti in conflitto.");
+        case CommandError::MissingArgument:
+            return Tr(u"Missing argument.", u"Argomento mancante.");
+        case CommandError::DuplicatedArgument:
+            return Tr(u"Duplicated argument.", u"Argomento duplicato.");
+        case CommandError::InvalidDate:
+            return Tr(u"Invalid date format.", u"Formato data illegale.");
+        case CommandError::IllegalDelay:
+            return Tr(u"Illegal delay format.", u"Formato attesa illegale.");
+        case CommandError::IllegalTime:
+            return Tr(u"Illegal time format.", u"Formato ora illegale.");
+        case CommandError::InvalidProcessId:
+            return Tr(u"Invalid process ID.", u"ID processo non valido.");
+        case CommandError::TimeExceeded:
+            return Tr(u"Time already exceeded.", u"Orario gi\u00e0 superato.");
+        case CommandError::UnableToAttach:
+            return Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi.");
+    }
+    return {};
+}
+
+std::u16string ErrorCaption() {
+    return Tr(u"Halvane error", u"Errore di Halvane");
+}
+
+std::u16string HelpCaption() {
+    return Tr(u"Halvane help", u"Aiuto di Halvane");
+}
+
+std::u16string HelpText() {
+    return Tr(
+        u"Available options:\n\n"
+        u"/BUTTON text -> text of abort button\n"
+        u"/CONFIG -> show the configuration dialog\n"
+        u"/DATE d/m/yyyy -> shutdown date\n"
+        u"/DELAY h:m:s -> delay before shutdown\n"
+        u"/DELAYS sec -> delay before shutdown in seconds\n"
+        u"/HELP or /H or /? -> show this help\n"
+        u"/LABEL text -> window message\n"
+        u"/PID id -> wait for process end\n"
+        u"/TIME h:m:s -> shutdown time\n"
+        u"/TITLE text -> window title\n\n"
+        u"/DATE and /TIME can be used at the same time."
+        u"/PID can be used more than one time to wait for\nmultiple processes.",
+        u"Opzioni disponibili:\n\n"
+        u"/BUTTON testo -> testo pulsante di annullamento\n"
+        u"/CONFIG -> visulizza la finestra di configurazione\n"
+        u"/DATE g/m/aaaa -> data spegnimento\n"
+        u"/DELAY h:m:s -> attesa prima dello spegnimento\n"
+        u"/DELAYS sec -> attesa in secondi prima dello spegnimento\n"
+        u"/HELP o /H o /? -> visualizza questo aiuto\n"
+        u"/LABEL testo -> messaggio della finestra\n"
+        u"/PID id -> attende il termine del processo\n"
+        u"/TIME h:m:s -> orario di spegnimento\n"
+        u"/TITLE testo -> titolo della finestra\n\n"
+        u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
+        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
+}

@@ -1,0 +1,39 @@
+// The language of every text in the program, chosen once at start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The system default language id masked to its primary language.
+extern uint16_t LanguageId;
+constexpr uint16_t LangItalian = 0x10;
+inline bool Italian() {
+    return LanguageId == LangItalian;
+}
+// Picks the English or the Italian form of a text by LanguageId.
+inline const char16_t* Tr(const char16_t* english, const char16_t* italian) {
+    return Italian() ? italian : english;
+}
+
+// The program's own errors, as the command line and the dialog report them.
+enum class CommandError {
+    None,
+    UnknownArgument,
+    ConflictingArguments,
+    MissingArgument,
+    DuplicatedArgument,
+    InvalidDate,
+    IllegalDelay,
+    IllegalTime,
+    InvalidProcessId,
+    TimeExceeded,
+    UnableToAttach,  // a process to wait for cannot be opened
+};
+
+// The text of an error, in the language of LanguageId.
+std::u16string CommandErrorText(CommandError error);
+// The "Halvane error" caption in the language of LanguageId.
+std::u16string ErrorCaption();
+// The help box's caption and text in the language of LanguageId.
+std::u16string HelpCaption();
+std::u16string HelpText();
