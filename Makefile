@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run test build format sanitize tsan fuzz bench clean
+.PHONY: all deps run test build format format-check sanitize tsan fuzz bench clean
 
 all: build
 
@@ -56,8 +56,12 @@ fuzz: deps
 bench: deps
 	BENCH_BUILD=build-bench bench/run.sh
 
-format:
+format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the files, when any C++ file differs from .clang-format's layout.
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

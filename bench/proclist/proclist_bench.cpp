@@ -19,7 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 }  // namespace
 
@@ -54,8 +56,8 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         FillProcessList(&list, calls);
         const auto elapsed = Clock::now() - start;
-        std::printf("refill_s=%.6f query_s=%.6f queries=%d items=%d\n", Seconds(elapsed), Seconds(queryTime), queries,
-                    list.Count());
+        std::printf("refill_s=%.6f query_s=%.6f queries=%d items=%d\n", Seconds(elapsed), Seconds(queryTime),
+                    queries, list.Count());
     }
     return 0;
 }

@@ -66,6 +66,8 @@ TDisplay ComputeDisplay(const TDisplayInput& input, const TMeasure& measure);
 
 // The count the window starts from when it is shown: a negative count would
 // never reach zero, so it is taken as zero (power off at once).
-inline int32_t StartingCount(int32_t secondsLeft) { return secondsLeft < 0 ? 0 : secondsLeft; }
+inline int32_t StartingCount(int32_t secondsLeft) {
+    return secondsLeft < 0 ? 0 : secondsLeft;
+}
 
 }  // namespace countdown

@@ -2,7 +2,9 @@
 
 namespace watch_rules {
 
-bool AcceptableCount(int32_t count) { return count >= 0 && count <= MaximumProcesses; }
+bool AcceptableCount(int32_t count) {
+    return count >= 0 && count <= MaximumProcesses;
+}
 
 bool OpenWatchSet(const uint32_t* ids, int32_t count, Handle* handles, Handle& stopEvent,
                   const OpenServices& services) {
@@ -55,9 +57,14 @@ WatchOutcome WatchLoop(Handle* handles, int32_t& count, const WatchServices& ser
         const uint32_t r = services.wait(handles, static_cast<uint32_t>(count) + 1);
         const WaitResult result = ClassifyWaitResult(r, count);
         switch (result.kind) {
-            case WaitResultKind::Stop: return WatchOutcome::Stopped;
-            case WaitResultKind::Failed: services.fail(); return WatchOutcome::Failed;
-            case WaitResultKind::Process: DropEntry(handles, count, result.index, services.close); break;
+            case WaitResultKind::Stop:
+                return WatchOutcome::Stopped;
+            case WaitResultKind::Failed:
+                services.fail();
+                return WatchOutcome::Failed;
+            case WaitResultKind::Process:
+                DropEntry(handles, count, result.index, services.close);
+                break;
         }
     }
     services.post();

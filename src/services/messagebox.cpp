@@ -13,10 +13,16 @@ namespace {
 QPointer<QWidget> BoxOwner;
 }
 
-QWidget* ErrorBoxOwner() { return BoxOwner; }
-void SetErrorBoxOwner(QWidget* owner) { BoxOwner = owner; }
+QWidget* ErrorBoxOwner() {
+    return BoxOwner;
+}
+void SetErrorBoxOwner(QWidget* owner) {
+    BoxOwner = owner;
+}
 
-bool DisplayAvailable() { return platform::DisplayReachable(); }
+bool DisplayAvailable() {
+    return platform::DisplayReachable();
+}
 
 int& QtArgc() {
     static int argc = 1;

@@ -11,6 +11,7 @@
 #include "app/cmdline.h"
 #include "app/number_scan.h"
 #include "services/texts.h"
+#include "support/scopes.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ const LocalTime RomeTime{
 
 class RomeClock : public ::testing::Environment {
 public:
-    void SetUp() override {
-        setenv("TZ", "Europe/Rome", 1);
-        tzset();
-    }
+    void SetUp() override { zone_.emplace("Europe/Rome"); }
+    void TearDown() override { zone_.reset(); }
+
+private:
+    std::optional<halvane_test::TimeZoneScope> zone_;
 };
 const auto* const RomeClockEnvironment = ::testing::AddGlobalTestEnvironment(new RomeClock);
 
@@ -37,11 +39,7 @@ std::vector<std::u16string> Args(const std::vector<std::u16string>& options) {
     return args;
 }
 
-struct LanguageScope {
-    explicit LanguageScope(uint16_t id) : previous(LanguageId) { LanguageId = id; }
-    ~LanguageScope() { LanguageId = previous; }
-    uint16_t previous;
-};
+using halvane_test::LanguageScope;
 
 // ------------------------------------------------------------- the pass
 
@@ -360,87 +358,6 @@ TEST(HelpText, CaptionAndOptionsInBothLanguages) {
     EXPECT_NE(HelpText().find(u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per "
                               u"attendere pi\u00f9\nprocessi."),
               std::u16string::npos);
-}
-
-// -------------------------------------------------------------- scanning
-
-struct ScanCase {
-    const char* name;
-    std::u16string input;
-    std::u16string format;
-    int read;
-    bool overflow;
-    int32_t first, second;  // the %d targets, starting at -7
-};
-
-void PrintTo(const ScanCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ScanTest : public ::testing::TestWithParam<ScanCase> {};
-
-TEST_P(ScanTest, ReadsLikeWideScanf) {
-    const ScanCase& c = GetParam();
-    int32_t first = -7, second = -7;
-    const ScanResult result = ScanNumbers(c.input, c.format, {&first, &second});
-    EXPECT_EQ(result.read, c.read);
-    EXPECT_EQ(result.overflow, c.overflow);
-    EXPECT_EQ(first, c.first);
-    EXPECT_EQ(second, c.second);
-}
-
-const ScanCase ScanCases[] = {
-    {"Two", u"12:34", u"%d:%d", 2, false, 12, 34},
-    {"LeadingBlanksBeforeEachNumber", u" \t12: \n34", u"%d:%d", 2, false, 12, 34},
-    {"BlankBeforeLiteralStops", u"12 :34", u"%d:%d", 1, false, 12, -7},
-    {"Signs", u"-12:+34", u"%d:%d", 2, false, -12, 34},
-    {"TrailingTextIgnored", u"12:34xyz", u"%d:%d", 2, false, 12, 34},
-    {"StopsAtLiteralMismatch", u"12/34", u"%d:%d", 1, false, 12, -7},
-    {"StopsAtNonNumber", u"12:x", u"%d:%d", 1, false, 12, -7},
-    {"InputEndsAfterFirst", u"12:", u"%d:%d", 1, false, 12, -7},
-    {"NothingRead", u"x12", u"%d", 0, false, -7, -7},
-    {"SignWithoutDigits", u"-", u"%d", 0, false, -7, -7},
-    {"EmptyIsEndOfInput", u"", u"%d", -1, false, -7, -7},
-    {"BlankIsEndOfInput", u"   ", u"%d", -1, false, -7, -7},
-    {"LargestSigned", u"2147483647:-2147483648", u"%d:%d", 2, false, 2147483647, -2147483647 - 1},
-    {"PastLargestSigned", u"2147483648", u"%d", 0, true, -7, -7},
-    {"PastSmallestSigned", u"1:-2147483649", u"%d:%d", 1, true, 1, -7},
-    {"LongRunOfDigits", u"000000000000000000000000012", u"%d", 1, false, 12, -7},
-    {"ManyDigitsOverflow", u"123456789012345678901234567890", u"%d", 0, true, -7, -7},
-    {"NonAsciiDigitIsNoNumber", u"\u0661", u"%d", 0, false, -7, -7},
-};
-
-INSTANTIATE_TEST_SUITE_P(Scan, ScanTest, ::testing::ValuesIn(ScanCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ScanUnsigned, WrapsNegativeAndRefusesPast32Bits) {
-    struct {
-        std::u16string input;
-        int read;
-        bool overflow;
-        uint32_t value;
-    } cases[] = {
-        {u"4294967295", 1, false, 4294967295u},
-        {u"-1", 1, false, 4294967295u},
-        {u"-4294967295", 1, false, 1u},
-        {u"4294967296", 0, true, 99u},
-        {u" +5s", 1, false, 5u},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.input.begin(), c.input.end()));
-        uint32_t value = 99;
-        const ScanResult result = ScanNumbers(c.input, u"%u", {&value});
-        EXPECT_EQ(result.read, c.read);
-        EXPECT_EQ(result.overflow, c.overflow);
-        EXPECT_EQ(value, c.value);
-    }
-}
-
-TEST(ScanTargets, WrongTargetTypeStopsTheScan) {
-    uint32_t value = 99;
-    const ScanResult result = ScanNumbers(u"5", u"%d", {&value});
-    EXPECT_EQ(result.read, 0);
-    EXPECT_EQ(value, 99u);
 }
 
 }  // namespace

@@ -18,35 +18,14 @@
 #include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
+#include "support/scopes.h"
 
 namespace {
 
 using halvane_test::BoxAnswerer;
 using halvane_test::FakePowerOff;
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvScope {
-public:
-    EnvScope(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvScope() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using halvane_test::EnvScope;
 
 int RunHalvane(std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/halvane");

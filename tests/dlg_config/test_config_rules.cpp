@@ -253,9 +253,7 @@ TEST(TimerDifference, CountsElapsedTimeAcrossAClockChange) {
     // Clocks go forward one hour at 2:00 on the 29th: a universal value is
     // an hour less than the wall-clock one from then on.
     const TDateTime change = At(2026, 3, 29, 2, 0, 0);
-    const auto toUniversal = [change](TDateTime local) {
-        return local < change ? local : local - 1.0 / 24;
-    };
+    const auto toUniversal = [change](TDateTime local) { return local < change ? local : local - 1.0 / 24; };
     TConfigInput in = Timer(At(2026, 3, 29, 4, 0, 0), At(2026, 3, 28, 22, 0, 0));
     EXPECT_EQ(TimerSeconds(in), 6 * 3600);  // no offset changes
     in.ToUniversal = toUniversal;

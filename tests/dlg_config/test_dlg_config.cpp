@@ -28,6 +28,7 @@
 #include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
+#include "support/scopes.h"
 #include "support/watch_children.h"
 
 namespace {
@@ -398,10 +399,7 @@ TEST_F(DlgConfigTest, TimerCountsFromNowToTheChosenMoment) {
 TEST_F(DlgConfigTest, TimerReachesTheWallClockTimeAcrossAClockChange) {
     // In Rome the clocks go forward at 2:00 on 29 March 2026: from 22:00 on
     // the 28th to 4:00 on the 29th is five hours, not six.
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous != nullptr ? previous : "";
-    setenv("TZ", "Europe/Rome", 1);
-    tzset();
+    const halvane_test::TimeZoneScope rome("Europe/Rome");
     ClockNow = At(2026, 3, 28, 22, 0);
     delete DlgConfig;
     DlgConfig = dlg = new TDlgConfig();
@@ -411,11 +409,6 @@ TEST_F(DlgConfigTest, TimerReachesTheWallClockTimeAcrossAClockChange) {
     QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_EQ(DlgMain->SecondsLeft, 5 * 3600);
     DlgMain->close();
-    if (previous != nullptr)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(DlgConfigTest, ChangingOnlyTheDateRunsTheApplyRule) {

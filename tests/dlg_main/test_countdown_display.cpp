@@ -79,16 +79,16 @@ TEST_P(DisplayTexts, ShowsTheRightLabelsAndCentresThemOverTheBar) {
     EXPECT_LE(rightMargin - leftMargin, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, DisplayTexts,
-    ::testing::Values(TextCase{"OneHourTwoMinutesFive", 3725, true, true, "1", "02", "05"},
-                      TextCase{"OneHourSharp", 3600, true, true, "1", "00", "00"},
-                      TextCase{"TwoMinutesFive", 125, false, true, "", "2", "05"},
-                      TextCase{"FiftyNineSeconds", 59, false, false, "", "", "59"},
-                      TextCase{"Zero", 0, false, false, "", "", "0"},
-                      TextCase{"TenMinutesSharp", 600, false, true, "", "10", "00"},
-                      TextCase{"HundredHours", 360000, true, true, "100", "00", "00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, DisplayTexts,
+                         ::testing::Values(TextCase{"OneHourTwoMinutesFive", 3725, true, true, "1", "02",
+                                                    "05"},
+                                           TextCase{"OneHourSharp", 3600, true, true, "1", "00", "00"},
+                                           TextCase{"TwoMinutesFive", 125, false, true, "", "2", "05"},
+                                           TextCase{"FiftyNineSeconds", 59, false, false, "", "", "59"},
+                                           TextCase{"Zero", 0, false, false, "", "", "0"},
+                                           TextCase{"TenMinutesSharp", 600, false, true, "", "10", "00"},
+                                           TextCase{"HundredHours", 360000, true, true, "100", "00", "00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayLayout, PlacesTheFullGroupAtTheExpectedPixels) {
     // 3725 s: widths 31 + 60 + 60, group 31+24+60+24+60+4+7 = 210 px, so it

@@ -17,6 +17,7 @@
 #include "dlg_main/tick_sound.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
+#include "support/countdown_window.h"
 #include "support/fake_power.h"
 #include "window_utils/background_tile.h"
 
@@ -24,19 +25,8 @@ namespace {
 
 const QColor Navy(0, 0, 128);
 
-class CountdownWindow : public ::testing::Test {
+class CountdownWindow : public halvane_test::CountdownWindowTest {
 protected:
-    void SetUp() override {
-        previousPlayer = SetTickPlayer([this] { ++ticks; });
-        window = std::make_unique<TDlgMain>();
-        closed = std::make_unique<QSignalSpy>(window.get(), &TDlgMain::Closed);
-    }
-    void TearDown() override {
-        closed.reset();
-        window.reset();
-        SetTickPlayer(previousPlayer);
-    }
-
     // Shows the window with a count; FormShow displays it once.
     void Start(int32_t seconds) {
         window->SecondsLeft = seconds;
@@ -49,12 +39,6 @@ protected:
     bool BarRed() const {
         return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
     }
-
-    halvane_test::FakePowerOff power;
-    TTickPlayer previousPlayer;
-    int ticks = 0;
-    std::unique_ptr<TDlgMain> window;
-    std::unique_ptr<QSignalSpy> closed;
 };
 
 TEST_F(CountdownWindow, AThreeSecondRunPowersOffOnceAfterTheThirdTick) {

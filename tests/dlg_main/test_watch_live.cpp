@@ -113,7 +113,8 @@ TEST_P(EndOrderTest, PostsOnlyAfterTheLastProcessEnds) {
     }
     std::vector<Handle> handles(ids.size() + 1);
     Handle stop = NoHandle;
-    ASSERT_TRUE(OpenWatchSet(ids.data(), static_cast<int32_t>(ids.size()), handles.data(), stop, SystemOpen()));
+    ASSERT_TRUE(
+        OpenWatchSet(ids.data(), static_cast<int32_t>(ids.size()), handles.data(), stop, SystemOpen()));
     const std::vector<Handle> opened(handles.begin(), handles.end() - 1);
 
     Watcher watcher(handles, static_cast<int32_t>(ids.size()));
@@ -138,7 +139,8 @@ TEST_P(EndOrderTest, PostsOnlyAfterTheLastProcessEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, EndOrderTest,
                          ::testing::Values(OrderCase{"One", {0}}, OrderCase{"InOrder", {0, 1, 2}},
-                                           OrderCase{"Reverse", {2, 1, 0}}, OrderCase{"MiddleFirst", {1, 2, 0}},
+                                           OrderCase{"Reverse", {2, 1, 0}},
+                                           OrderCase{"MiddleFirst", {1, 2, 0}},
                                            OrderCase{"LastFirst", {3, 0, 2, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -247,7 +249,8 @@ TEST_P(StopTest, ReturnsOnTheStopEventWithoutPosting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopTest,
-                         ::testing::Values(StopCase{"WhileAllRun", 0, false}, StopCase{"AfterOneEnded", 1, false},
+                         ::testing::Values(StopCase{"WhileAllRun", 0, false},
+                                           StopCase{"AfterOneEnded", 1, false},
                                            StopCase{"AfterTwoEnded", 2, false},
                                            StopCase{"BeforeTheThreadWaits", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });

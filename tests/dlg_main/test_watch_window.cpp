@@ -20,6 +20,7 @@
 #include "dlg_main/tick_sound.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
+#include "support/countdown_window.h"
 #include "support/fake_power.h"
 #include "support/watch_children.h"
 
@@ -32,13 +33,8 @@ namespace {
 // Bounds the waits for the watcher thread; it measures nothing.
 constexpr int Patience = 20000;
 
-class WatchingWindow : public ::testing::Test {
+class WatchingWindow : public halvane_test::CountdownWindowTest {
 protected:
-    void SetUp() override {
-        previousPlayer = SetTickPlayer([this] { ++ticks; });
-        window = std::make_unique<TDlgMain>();
-        closed = std::make_unique<QSignalSpy>(window.get(), &TDlgMain::Closed);
-    }
     // Qt opens some descriptors of its own the first time a window shows.
     static void SetUpTestSuite() {
         halvane_test::FakePowerOff power;
@@ -47,12 +43,6 @@ protected:
         QTest::qWait(20);
         first.close();
     }
-    void TearDown() override {
-        closed.reset();
-        window.reset();
-        SetTickPlayer(previousPlayer);
-    }
-
     bool Watch(const std::vector<uint32_t>& ids) {
         return window->WatchProcesses(ids.data(), static_cast<int32_t>(ids.size()));
     }
@@ -64,12 +54,6 @@ protected:
                window->LBL_TimeLeft->isVisibleTo(window.get());
     }
     bool MinimizeBox() const { return window->windowFlags() & Qt::WindowMinimizeButtonHint; }
-
-    halvane_test::FakePowerOff power;
-    TTickPlayer previousPlayer;
-    int ticks = 0;
-    std::unique_ptr<TDlgMain> window;
-    std::unique_ptr<QSignalSpy> closed;
 };
 
 struct TextCase {

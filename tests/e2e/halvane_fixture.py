@@ -66,7 +66,7 @@ class FixtureError(RuntimeError):
     pass
 
 
-def _wait_until(predicate, timeout, interval=0.05):
+def wait_until(predicate, timeout, interval=0.05):
     """Polls predicate until it gives a true value or timeout seconds pass."""
     deadline = time.monotonic() + timeout
     while True:
@@ -76,6 +76,31 @@ def _wait_until(predicate, timeout, interval=0.05):
         if time.monotonic() >= deadline:
             return value
         time.sleep(interval)
+
+
+def wait_exit(proc, timeout):
+    """The exit code of proc, or None when it is still running after timeout s."""
+    try:
+        return proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def wait_cmdline(pid, word, timeout=10):
+    """Waits until /proc/<pid>/cmdline begins with word. A spawned child's
+    parent goes on before the new program's arguments are in place, so a look
+    at the process list in that moment finds it under its short name."""
+    wanted = word.encode() + b"\0"
+
+    def shows_word():
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                return f.read().startswith(wanted)
+        except OSError:
+            return False
+
+    if not wait_until(shows_word, timeout, interval=0.005):
+        raise FixtureError(f"the command line of process {pid} never showed {word}")
 
 
 def _read_line(stream, timeout):
@@ -169,7 +194,7 @@ class HalvaneFixture:
             cmd += ["-p", json.dumps(parameters)]
         self._mock_proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
-        if not _wait_until(lambda: self._conn.name_has_owner(LOGIND_NAME), 15):
+        if not wait_until(lambda: self._conn.name_has_owner(LOGIND_NAME), 15):
             raise FixtureError("the logind mock did not appear on the private bus")
 
     def stop_logind(self):
@@ -177,7 +202,7 @@ class HalvaneFixture:
             self._end(self._mock_proc)
             self._mock_proc = None
             if self._conn is not None:
-                _wait_until(lambda: not self._conn.name_has_owner(LOGIND_NAME), 5)
+                wait_until(lambda: not self._conn.name_has_owner(LOGIND_NAME), 5)
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
@@ -306,7 +331,7 @@ class HalvaneFixture:
 
     def wait_for_window(self, name, timeout=10):
         """The id of a visible window named name, or None after timeout seconds."""
-        found = _wait_until(lambda: self.find_windows(name), timeout, interval=0.1)
+        found = wait_until(lambda: self.find_windows(name), timeout, interval=0.1)
         return found[0] if found else None
 
     def press_key(self, window, key="Return"):

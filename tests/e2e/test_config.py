@@ -66,10 +66,10 @@ class ConfigDialog(hf.HalvaneTestCase):
         return proc, window
 
     def wait_exit(self, proc, timeout=15):
-        try:
-            return proc.wait(timeout)
-        except subprocess.TimeoutExpired:
+        code = hf.wait_exit(proc, timeout)
+        if code is None:
             self.fail("halvane did not end")
+        return code
 
     def test_shows_only_the_dialog_and_closing_it_ends_without_power_off(self):
         proc, window = self.open_dialog()
@@ -90,7 +90,7 @@ class ConfigDialog(hf.HalvaneTestCase):
         self.fx.xdotool("key", "--clearmodifiers", "alt+a")
         applied = time.monotonic()
         self.assertIsNotNone(self.fx.wait_for_window(COUNTDOWN, timeout=5), "no countdown window")
-        self.assertTrue(hf._wait_until(lambda: self.fx.poweroff_calls(), 10), "no PowerOff")
+        self.assertTrue(hf.wait_until(lambda: self.fx.poweroff_calls(), 10), "no PowerOff")
         elapsed = time.monotonic() - applied
         self.assertGreaterEqual(elapsed, 1.5)
         self.assertLess(elapsed, 6)
@@ -111,7 +111,7 @@ class ConfigDialog(hf.HalvaneTestCase):
         self.assertEqual(self.fx.poweroff_calls(), [], "powered off before the process ended")
         sleeper.send_signal(signal.SIGTERM)
         sleeper.wait(5)
-        self.assertTrue(hf._wait_until(lambda: self.fx.poweroff_calls(), 10), "no PowerOff")
+        self.assertTrue(hf.wait_until(lambda: self.fx.poweroff_calls(), 10), "no PowerOff")
         self.assertEqual(self.wait_exit(proc), 0)
 
 

@@ -9,14 +9,6 @@ import unittest
 import halvane_fixture as hf
 
 
-def wait_exit(proc, timeout):
-    """The exit code of proc, or None when it is still running after timeout s."""
-    try:
-        return proc.wait(timeout)
-    except subprocess.TimeoutExpired:
-        return None
-
-
 class Countdown(hf.HalvaneTestCase):
     XVFB = True
 
@@ -27,7 +19,7 @@ class Countdown(hf.HalvaneTestCase):
         shown = time.monotonic()
         # Still counting: nothing asked yet.
         self.assertEqual(self.fx.poweroff_calls(), [])
-        code = wait_exit(proc, 20)
+        code = hf.wait_exit(proc, 20)
         self.assertEqual(code, 0, "halvane did not end after its countdown")
         # Three ticks of a second each; allow for a slow machine, but a run
         # that ends at once has not counted.
@@ -40,7 +32,7 @@ class Countdown(hf.HalvaneTestCase):
         window = self.fx.wait_for_window("Halvane", timeout=15)
         self.assertIsNotNone(window)
         self.fx.press_key(window, "Return")
-        self.assertEqual(wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
     def italian_locale(self):
@@ -67,14 +59,14 @@ class Countdown(hf.HalvaneTestCase):
                 self.assertIsNotNone(window, f"no window named {title!r}")
                 self.assertEqual(self.fx.find_windows("Halvane"), [])
                 self.fx.press_key(window, "Return")
-                self.assertEqual(wait_exit(proc, 10), 0)
+                self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_refused_poweroff_at_zero_shows_the_box_and_ends(self):
         self.fx.refuse_poweroff("Interactive authentication required.")
         proc = self.fx.launch(["/DELAYS", "1"], display=True)
         self.assertTrue(self.fx.answer_box("Halvane error", timeout=20), "no error box")
-        self.assertEqual(wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
 

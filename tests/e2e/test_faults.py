@@ -22,16 +22,6 @@ import halvane_fixture as hf  # noqa: E402
 PYTHON = "/usr/bin/python3"
 
 
-def wait_until(predicate, seconds, step=0.05):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return predicate()
-
-
 class FaultTest(hf.HalvaneTestCase):
     XVFB = True
 
@@ -115,7 +105,7 @@ class PowerOffSlow(FaultTest):
                 self.fx.set_logind_method("PowerOff", "b", "", "time.sleep(30)")
                 start = time.monotonic()
                 proc = self.halvane(*args)
-                self.assertTrue(wait_until(lambda: self.logged_poweroffs() == 1, 15), "no PowerOff")
+                self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() == 1, 15), "no PowerOff")
                 # While the call is outstanding the countdown window is gone.
                 time.sleep(1)
                 self.assertEqual(self.fx.find_windows("Halvane"), [], "window still open during the call")
@@ -141,7 +131,7 @@ class Sound(FaultTest):
         if during:
             time.sleep(self.DELAY - 6)
             during()
-        self.assertTrue(wait_until(lambda: self.logged_poweroffs() >= 1, self.DELAY + 15), "no PowerOff")
+        self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, self.DELAY + 15), "no PowerOff")
         took = time.monotonic() - shown
         self.assertEnds(proc, 10)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
@@ -162,7 +152,7 @@ class Sound(FaultTest):
                             f"--log-target=file:{log}", "--log-level=info", "-L", "module-null-sink", "-L",
                             f"module-native-protocol-unix socket={sock} auth-anonymous=1"],
                            env=self.fx.env(extra={"HOME": self.fx.tmp}))
-        self.assertTrue(wait_until(lambda: os.path.exists(sock), 15), "private sound server did not start")
+        self.assertTrue(hf.wait_until(lambda: os.path.exists(sock), 15), "private sound server did not start")
         return pulse, sock, log
 
     def test_slow_sound_server_keeps_the_countdown_on_time(self):
@@ -190,7 +180,7 @@ class Sound(FaultTest):
 
 class AwaitedProcesses(FaultTest):
     def assertPowersOffSoon(self, proc, seconds=10):
-        self.assertTrue(wait_until(lambda: self.logged_poweroffs() >= 1, seconds), "no PowerOff")
+        self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, seconds), "no PowerOff")
         self.assertEnds(proc, 10)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
@@ -204,7 +194,7 @@ class AwaitedProcesses(FaultTest):
         def state():
             with open(f"/proc/{zombie}/stat") as f:
                 return f.read().rsplit(")", 1)[1].split()[0]
-        self.assertTrue(wait_until(lambda: state() == "Z", 5), "the child did not become a zombie")
+        self.assertTrue(hf.wait_until(lambda: state() == "Z", 5), "the child did not become a zombie")
         self.assertPowersOffSoon(self.halvane("/DELAYS", "0", "/PID", str(zombie)))
 
     def test_id_reused_after_the_end(self):
@@ -272,6 +262,7 @@ class ConfigDialogFaults(FaultTest):
     def test_awaited_process_ends_between_the_list_and_apply(self):
         # A uniquely named process, found in the list by typing its name.
         target = self.spawn(["zzfaulttarget", "600"], executable="/bin/sleep")
+        hf.wait_cmdline(target.pid, "zzfaulttarget")
         proc, _ = self.open_in_process_mode(2)
         self.fx.xdotool("type", "--delay", "30", "zzfaulttarget")
         self.fx.xdotool("key", "--clearmodifiers", "space")
@@ -283,7 +274,7 @@ class ConfigDialogFaults(FaultTest):
         applied = time.monotonic()
         # The process it was to wait for has ended: the countdown runs out
         # and the power-off is requested once, never before the delay.
-        self.assertTrue(wait_until(lambda: self.logged_poweroffs() >= 1, 15), "no PowerOff")
+        self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, 15), "no PowerOff")
         self.assertGreater(time.monotonic() - applied, 1.5)
         self.assertEnds(proc, 10)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])

@@ -8,14 +8,6 @@ import time
 import halvane_fixture as hf
 
 
-def wait_exit(proc, timeout):
-    """The exit code of proc, or None when it is still running after timeout s."""
-    try:
-        return proc.wait(timeout)
-    except subprocess.TimeoutExpired:
-        return None
-
-
 def free_pid():
     """An id that names no process: a child that has ended and been reaped."""
     child = subprocess.Popen(["true"])
@@ -58,7 +50,7 @@ class Watcher(hf.HalvaneTestCase):
         self.assertIsNotNone(took, "no PowerOff after the process ended")
         # The two-second countdown runs after the end, not before it.
         self.assertGreater(took, 1.5)
-        self.assertEqual(wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
     def test_waits_for_every_process_in_any_order(self):
@@ -73,7 +65,7 @@ class Watcher(hf.HalvaneTestCase):
         took = self.wait_poweroff(10)
         self.assertIsNotNone(took, "no PowerOff after the last process ended")
         self.assertLess(took, 5)
-        self.assertEqual(wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
     def test_abort_while_waiting_ends_at_once_without_poweroff(self):
@@ -82,7 +74,7 @@ class Watcher(hf.HalvaneTestCase):
         window = self.fx.wait_for_window("Halvane", timeout=15)
         self.assertIsNotNone(window)
         self.fx.press_key(window, "Return")
-        self.assertEqual(wait_exit(proc, 10), 0, "halvane did not end on Abort")
+        self.assertEqual(hf.wait_exit(proc, 10), 0, "halvane did not end on Abort")
         # The process ending afterwards starts nothing.
         self.end(sleeper)
         time.sleep(1)
@@ -91,7 +83,7 @@ class Watcher(hf.HalvaneTestCase):
     def test_a_process_that_cannot_be_opened_gives_the_error_box(self):
         proc = self.fx.launch(["/PID", str(free_pid()), "/DELAYS", "0"], display=True)
         self.assertTrue(self.fx.answer_box("Halvane error", timeout=15), "no error box")
-        self.assertEqual(wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 

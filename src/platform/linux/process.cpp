@@ -5,9 +5,9 @@
 // wait reads back to 0, which makes it auto-reset.
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/types.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -23,7 +23,9 @@ namespace platform {
 
 namespace {
 
-bool ValidDescriptor(Handle handle) { return handle >= 0 && handle <= INT_MAX; }
+bool ValidDescriptor(Handle handle) {
+    return handle >= 0 && handle <= INT_MAX;
+}
 
 // Result of trying to take the signal of a ready handle.
 enum class Take { Reported, NotSignalled, Failed };
@@ -131,14 +133,19 @@ uint32_t WaitForAny(const Handle* handles, uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) {
             if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
             switch (TakeSignal(handles[i])) {
-                case Take::Reported: return i;
-                case Take::Failed: return WaitFailed;
-                case Take::NotSignalled: break;
+                case Take::Reported:
+                    return i;
+                case Take::Failed:
+                    return WaitFailed;
+                case Take::NotSignalled:
+                    break;
             }
         }
     }
 }
 
-uint32_t GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
+uint32_t GetCurrentProcessId() {
+    return static_cast<uint32_t>(getpid());
+}
 
 }  // namespace platform

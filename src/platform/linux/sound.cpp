@@ -25,7 +25,9 @@ namespace {
 uint32_t Le32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 struct TWave {
     pa_sample_spec spec{};
@@ -36,7 +38,8 @@ struct TWave {
 // Walks the RIFF chunks of an integer PCM WAV image. Every length is checked
 // against the bytes at hand; a short data chunk is played as far as it goes.
 bool ParseWave(const uint8_t* wav, size_t size, TWave& wave) {
-    if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 || std::memcmp(wav + 8, "WAVE", 4) != 0)
+    if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 ||
+        std::memcmp(wav + 8, "WAVE", 4) != 0)
         return false;
     bool haveFormat = false;
     unsigned bits = 0;
@@ -52,11 +55,20 @@ bool ParseWave(const uint8_t* wav, size_t size, TWave& wave) {
             wave.spec.rate = Le32(chunk + 12);
             bits = Le16(chunk + 22);
             switch (bits) {
-                case 8: wave.spec.format = PA_SAMPLE_U8; break;
-                case 16: wave.spec.format = PA_SAMPLE_S16LE; break;
-                case 24: wave.spec.format = PA_SAMPLE_S24LE; break;
-                case 32: wave.spec.format = PA_SAMPLE_S32LE; break;
-                default: return false;
+                case 8:
+                    wave.spec.format = PA_SAMPLE_U8;
+                    break;
+                case 16:
+                    wave.spec.format = PA_SAMPLE_S16LE;
+                    break;
+                case 24:
+                    wave.spec.format = PA_SAMPLE_S24LE;
+                    break;
+                case 32:
+                    wave.spec.format = PA_SAMPLE_S32LE;
+                    break;
+                default:
+                    return false;
             }
             if (Le16(chunk + 10) > PA_CHANNELS_MAX || !pa_sample_spec_valid(&wave.spec)) return false;
             haveFormat = true;
@@ -96,8 +108,8 @@ void Play(const std::shared_ptr<TPlayback>& playback) {
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
     // Fails at once when no server answers.
-    pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick", &playback->spec,
-                                      nullptr, &buffer, &error);
+    pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick",
+                                      &playback->spec, nullptr, &buffer, &error);
     if (stream != nullptr) {
         if (pa_simple_write(stream, playback->samples.data(), playback->samples.size(), &error) == 0)
             pa_simple_drain(stream, &error);

@@ -104,10 +104,8 @@ TEST(Process, IdsThatNameNoProcessCannotBeOpened) {
         const char* name;
         uint32_t pid;
     } cases[] = {
-        {"ended and reaped", EndedProcessId()},
-        {"zero", 0},
-        {"above the largest pid", 0x7FFFFFFF},
-        {"negative as pid_t", 0xFFFFFFFF},
+        {"ended and reaped", EndedProcessId()}, {"zero", 0},
+        {"above the largest pid", 0x7FFFFFFF},  {"negative as pid_t", 0xFFFFFFFF},
         {"process group range", 0x80000001},
     };
     for (const auto& c : cases) {
@@ -145,7 +143,8 @@ TEST(Wait, FailsWithoutSpinningOnBadArguments) {
         uint32_t error;
     } cases[] = {
         {"no handles", {event}, 0, platform::ErrorInvalidParameter},
-        {"more than one wait covers", many, platform::MaximumWaitObjects + 1, platform::ErrorInvalidParameter},
+        {"more than one wait covers", many, platform::MaximumWaitObjects + 1,
+         platform::ErrorInvalidParameter},
         {"no handle among them", {event, NoHandle}, 2, platform::ErrorInvalidHandle},
         {"a closed descriptor", {closed, event}, 2, platform::ErrorInvalidHandle},
         {"a closed descriptor after a signalled one", {event, closed}, 2, platform::ErrorInvalidHandle},

@@ -151,7 +151,7 @@ TEST_F(LinuxPerformanceData, ListsRunningProcessesByTheirNames) {
     EXPECT_TRUE(Lists(all, u"halvane-argv0", byArgv0.Pid()));
     EXPECT_TRUE(Lists(all, u"halvane-link", byLink.Pid()));
     EXPECT_TRUE(Lists(all, u"halvane(b)", parenthesised.Pid()));
-    EXPECT_TRUE(Lists(all, u"test_registry_linux", own)) << "the block holds the caller too";
+    EXPECT_TRUE(Lists(all, u"test_linux_registry", own)) << "the block holds the caller too";
 
     const std::vector<ProcessInstance> others = ListedProcesses(own);
     EXPECT_FALSE(ListsId(others, own));

@@ -1,0 +1,36 @@
+// A countdown window of its own for each test, on the offscreen platform,
+// with the recording power-off and a tick that only counts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <memory>
+
+#include "dlg_main/dlg_main.h"
+#include "dlg_main/tick_sound.h"
+#include "support/fake_power.h"
+
+namespace halvane_test {
+
+class CountdownWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousPlayer = SetTickPlayer([this] { ++ticks; });
+        window = std::make_unique<TDlgMain>();
+        closed = std::make_unique<QSignalSpy>(window.get(), &TDlgMain::Closed);
+    }
+    void TearDown() override {
+        closed.reset();
+        window.reset();
+        SetTickPlayer(previousPlayer);
+    }
+
+    FakePowerOff power;
+    TTickPlayer previousPlayer;
+    int ticks = 0;
+    std::unique_ptr<TDlgMain> window;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+}  // namespace halvane_test
