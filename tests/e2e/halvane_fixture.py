@@ -207,7 +207,11 @@ class HalvaneFixture:
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
         self._xvfb_proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            # -noreset: between two tests no client is left, and a server that
+            # resets then refuses the next test's first connection. A desktop
+            # always has clients (its window manager, its panel).
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:

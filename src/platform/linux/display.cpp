@@ -20,13 +20,23 @@ const char* Variable(const char* name) {
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+// The last probe's connection, kept open until the next probe has its own.
+// An X server with no other client resets when its last client leaves, and
+// a connection made during the reset fails: closing the probe at once would
+// make Qt's own connection, made a moment later, fail and abort.
+xcb_connection_t* HeldProbe = nullptr;
+
 bool XDisplayReachable() {
     const char* display = Variable("DISPLAY");
     if (display == nullptr) return false;
     xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    if (HeldProbe != nullptr) xcb_disconnect(HeldProbe);
+    HeldProbe = connection;
+    return true;
 }
 
 bool WaylandDisplayReachable() {
