@@ -132,6 +132,12 @@ struct OptionReader {
         return CommandError::None;
     }
 
+    CommandError Name(std::u16string_view value) {
+        if (value.empty()) return CommandError::InvalidProcessName;
+        settings.names.emplace_back(value);
+        return CommandError::None;
+    }
+
     // The wait until the target record, after the last option.
     CommandError WaitForTarget() {
         std::tm record = target;
@@ -167,6 +173,7 @@ constexpr OptionRule OptionTable[] = {
     {u"/DELAY", true, DelayRefusedBy, Conflicting, SeenDelay, &OptionReader::Delay},
     {u"/DELAYS", true, DelayRefusedBy, Conflicting, SeenDelay, &OptionReader::DelayS},
     {u"/LABEL", true, SeenLabel, Duplicated, SeenLabel, &OptionReader::Label},
+    {u"/NAME", true, 0, CommandError::None, 0, &OptionReader::Name},
     {u"/PID", true, 0, CommandError::None, 0, &OptionReader::Pid},
     {u"/TIME", true, SeenDelay, Conflicting, SeenTime, &OptionReader::Time},
     {u"/TITLE", true, SeenTitle, Duplicated, SeenTitle, &OptionReader::Title},
@@ -217,7 +224,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std:
     }
     CommandLineResult result;
     result.settings = std::move(reader.settings);
-    result.action = result.settings.wait == 0 && result.settings.pids.empty() ? CommandAction::PowerOffNow
-                                                                              : CommandAction::StartWindows;
+    const bool waitsForProcesses = !result.settings.pids.empty() || !result.settings.names.empty();
+    result.action = result.settings.wait == 0 && !waitsForProcesses ? CommandAction::PowerOffNow
+                                                                    : CommandAction::StartWindows;
     return result;
 }

@@ -10,6 +10,7 @@
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 #include "services/messagebox.h"
+#include "services/shutdown.h"
 #include "services/texts.h"
 
 namespace {
@@ -65,9 +66,17 @@ void RunWindows(const RunSettings& settings) {
     }
     ApplyRunSettings(*DlgMain, settings);
 
+    std::u16string missing;
     if (!settings.pids.empty() &&
         !DlgMain->WatchProcesses(settings.pids.data(), static_cast<int32_t>(settings.pids.size()))) {
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
+    } else if (!DlgMain->WatchNames(settings.names, missing)) {
+        // A name that matches nothing is most likely a typo: refused, so
+        // that it never powers off at once.
+        if (!missing.empty())
+            ShowErrorMessage(NoProcessNamedText(missing));
+        else
+            ShowSystemError();
     } else {
         if (showMain) DlgMain->show();
         QApplication::exec();

@@ -126,6 +126,7 @@ TDlgMain::~TDlgMain() {
     // A window destroyed while its watcher runs (never closed) stops it
     // first: a running std::thread must not be destroyed.
     if (WatchThread.joinable()) StopWatcher();
+    ReleaseNameWatch();
     FormDestroy();
     delete ui;
 }
@@ -200,8 +201,9 @@ void TDlgMain::FormShow() {
     PB_Progress->setRange(0, std::max(SecondsLeft, 1));
     SetProgressError(PB_Progress, false);
     SecondsTotal = SecondsLeft;
-    if (ProcessHandles != nullptr) {
+    if (ProcessHandles != nullptr || !AwaitedNames.empty()) {
         StartWatcher();
+        StartNameWatcher();
         return;
     }
     Update();
@@ -242,6 +244,7 @@ void TDlgMain::BT_AbortClick() {
 void TDlgMain::FormClose() {
     TM_Timer->stop();
     if (ProcessHandles != nullptr) StopWatcher();
+    StopNameWatcher();
     if (!InPowerOff) emit Closed();
 }
 
@@ -261,6 +264,10 @@ bool TDlgMain::event(QEvent* event) {
 bool TDlgMain::Dispatch(QEvent* message) {
     if (message->type() == WM_USER) {
         ProcessesEnded(message);
+        return true;
+    }
+    if (message->type() == WM_NAMESENDED) {
+        NamesEnded(message);
         return true;
     }
     return TAlphaForm::event(message);

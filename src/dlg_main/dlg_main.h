@@ -5,7 +5,9 @@
 
 #include <QEvent>
 #include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "alphaform/alphaform.h"
 #include "platform/platform.h"
@@ -21,6 +23,8 @@ class QFrame;
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
+// The event the name watcher posts when no process of its names is left.
+constexpr QEvent::Type WM_NAMESENDED = static_cast<QEvent::Type>(QEvent::User + 1);
 
 class TDlgMain : public TAlphaForm {
     Q_OBJECT
@@ -34,6 +38,13 @@ public:
     bool WatchProcesses(const uint32_t* ids, int32_t count);
     void CloseProcessHandles();
     static uint32_t WatchRoutine(TDlgMain* window);
+
+    // Waiting by name (dlg_main/name_watcher.cpp): until no process of the
+    // names is left, those started meanwhile included; together with a set
+    // of processes attached by id, the countdown starts once both are over.
+    // False when a name stands for no running process (missing is set to
+    // it) or the process table cannot be read (the last error says why).
+    bool WatchNames(const std::vector<std::u16string>& names, std::u16string& missing);
 
     void ShowCountdown(bool visible);
     static void SplitSeconds(int32_t seconds, int32_t& hours, int32_t& minutes, int32_t& secs);
@@ -78,6 +89,9 @@ protected:
 
 private:
     void ProcessesEnded(QEvent* message);
+    // Every wait is over: show the count and start it, or power off now.
+    void CountAfterWait();
+    void ShowWaitText();
     // At zero: close, then request the power-off, exactly once whatever else
     // is pending; a refused request shows the system's text.
     void PowerOffAtZero();
@@ -107,6 +121,20 @@ private:
     int32_t ProcessCount = 0;
     const char16_t* WaitTextMany = nullptr;
     const char16_t* WaitTextOne = nullptr;
+
+    // Name watcher state, handed over as the process watcher's is.
+    void StartNameWatcher();
+    void StopNameWatcher();
+    void ReleaseNameWatch();
+    void NamesEnded(QEvent* message);
+    static void NameRoutine(TDlgMain* window);
+    std::vector<std::u16string> AwaitedNames;  // empty: no wait by name
+    platform::Handle NameStopEvent = platform::NoHandle;
+    std::thread NameThread;
+    QEvent* NameEvent = nullptr;
+    bool NamePosted = false;
+    bool NameFailed = false;
+    platform::SystemError NameError;
 };
 
 extern TDlgMain* DlgMain;

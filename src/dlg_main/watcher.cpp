@@ -38,7 +38,7 @@ bool TDlgMain::WatchProcesses(const uint32_t* ids, int32_t count) {
     }
     ProcessHandles = handles;
     ShowCountdown(false);
-    LBL_Wait->setText(QString::fromUtf16(count > 1 ? WaitTextMany : WaitTextOne));
+    ShowWaitText();
     // Waiting may take long: the window can be minimized meanwhile.
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     return true;
@@ -48,6 +48,7 @@ void TDlgMain::ReleaseWatchSet() {
     // A second set (the configuration dialog's choice after /PID) replaces
     // the first: its handles and event are closed, and the window is back in
     // counting mode until the new set is attached.
+    ReleaseNameWatch();
     if (ProcessHandles == nullptr && StopEvent == platform::NoHandle) return;
     StopWatcher();
     CloseProcessHandles();
@@ -130,8 +131,17 @@ void TDlgMain::ProcessesEnded(QEvent* message) {
         return;
     }
 
-    ShowCountdown(true);
     CloseProcessHandles();
+    // Processes awaited by name keep the window waiting.
+    if (!AwaitedNames.empty()) {
+        ShowWaitText();
+        return;
+    }
+    CountAfterWait();
+}
+
+void TDlgMain::CountAfterWait() {
+    ShowCountdown(true);
     Update();
     if (SecondsLeft != 0) {
         if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

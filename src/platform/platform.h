@@ -82,6 +82,10 @@ constexpr uint32_t WaitFailed = 0xFFFFFFFF;
 // WaitFailed (last error set) for a count of 0 or above MaximumWaitObjects,
 // an invalid handle, or a system error.
 uint32_t WaitForAny(const Handle* handles, uint32_t count);
+// The same wait, given up after timeoutMs milliseconds (negative: never)
+// with WaitTimeout.
+constexpr uint32_t WaitTimeout = 0x102;
+uint32_t WaitForAnyFor(const Handle* handles, uint32_t count, int32_t timeoutMs);
 
 uint32_t GetCurrentProcessId();
 
@@ -101,6 +105,19 @@ uint32_t RegCloseKey(RegKey key);
 // What a listed process's image name carries after its instance name
 // (".exe" on Windows, nothing on Linux).
 const char16_t* ImageSuffix();
+
+// ----------------------------------------------------------- process table
+// A running process and the name the process list shows for it: on Linux
+// the program's name, on Windows the image name with its ".exe".
+struct RunningProcess {
+    uint32_t id = 0;
+    std::u16string name;
+};
+// The running user processes (Linux: kernel threads left out); false, with
+// the last error set, when the table cannot be read at all.
+bool ListProcesses(std::vector<RunningProcess>& processes);
+// Whether process names differ by letter case alone (Linux) or not (Windows).
+bool ProcessNamesIgnoreCase();
 
 // ------------------------------------------------------------------ sound
 // Plays a WAV image synchronously: returns when it has played, or at the

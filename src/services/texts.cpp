@@ -26,8 +26,15 @@ std::u16string CommandErrorText(CommandError error) {
             return Tr(u"Time already exceeded.", u"Orario gi\u00e0 superato.");
         case CommandError::UnableToAttach:
             return Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi.");
+        case CommandError::InvalidProcessName:
+            return Tr(u"Invalid process name.", u"Nome di processo non valido.");
     }
     return {};
+}
+
+std::u16string NoProcessNamedText(const std::u16string& name) {
+    return Tr(u"No process named \u201c", u"Nessun processo di nome \u00ab") + name +
+           Tr(u"\u201d is running.", u"\u00bb \u00e8 in esecuzione.");
 }
 
 std::u16string ErrorCaption() {
@@ -48,6 +55,7 @@ std::u16string HelpText() {
         u"/DELAYS sec -> delay before shutdown in seconds\n"
         u"/HELP or /H or /? -> show this help\n"
         u"/LABEL text -> window message\n"
+        u"/NAME image -> wait until no process of that name is left\n"
         u"/PID id -> wait for process end\n"
         u"/TIME h:m:s -> shutdown time\n"
         u"/TITLE text -> window title\n\n"
@@ -61,6 +69,7 @@ std::u16string HelpText() {
         u"/DELAYS sec -> attesa in secondi prima dello spegnimento\n"
         u"/HELP o /H o /? -> visualizza questo aiuto\n"
         u"/LABEL testo -> messaggio della finestra\n"
+        u"/NAME immagine -> attende che non resti alcun processo con quel nome\n"
         u"/PID id -> attende il termine del processo\n"
         u"/TIME h:m:s -> orario di spegnimento\n"
         u"/TITLE testo -> titolo della finestra\n\n"

@@ -28,10 +28,13 @@ enum class CommandError {
     InvalidProcessId,
     TimeExceeded,
     UnableToAttach,  // a process to wait for cannot be opened
+    InvalidProcessName,  // an empty /NAME
 };
 
 // The text of an error, in the language of LanguageId.
 std::u16string CommandErrorText(CommandError error);
+// The box for a /NAME that stands for no running process.
+std::u16string NoProcessNamedText(const std::u16string& name);
 // The "Halvane error" caption in the language of LanguageId.
 std::u16string ErrorCaption();
 // The help box's caption and text in the language of LanguageId.

@@ -52,6 +52,7 @@ struct ParseCase {
     std::vector<uint32_t> pids = {};
     bool config = false;
     std::optional<std::u16string> button = {}, label = {}, title = {};
+    std::vector<std::u16string> names = {};
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
@@ -70,6 +71,12 @@ ParseCase Now0(const char* name, std::vector<std::u16string> options) {
 }
 ParseCase Fails(const char* name, std::vector<std::u16string> options, CommandError error) {
     return {name, std::move(options), A::Error, error};
+}
+ParseCase Names(const char* name, std::vector<std::u16string> options, int32_t wait,
+               std::vector<std::u16string> names, std::vector<uint32_t> pids = {}) {
+    ParseCase c{name, std::move(options), A::StartWindows, E::None, wait, std::move(pids)};
+    c.names = std::move(names);
+    return c;
 }
 ParseCase Helps(const char* name, std::vector<std::u16string> options) {
     return {name, std::move(options), A::Help};
@@ -96,6 +103,7 @@ TEST_P(ParseTest, GivesActionAndSettings) {
     EXPECT_EQ(result.settings.button, c.button);
     EXPECT_EQ(result.settings.label, c.label);
     EXPECT_EQ(result.settings.title, c.title);
+    EXPECT_EQ(result.settings.names, c.names);
 }
 
 const ParseCase ParseCases[] = {
@@ -197,6 +205,13 @@ const ParseCase ParseCases[] = {
     Fails("PidLetters", {u"/PID", u"abc"}, E::InvalidProcessId),
     Fails("PidEmpty", {u"/PID", u""}, E::InvalidProcessId),
     Fails("PidTooLongFor32Bits", {u"/PID", u"4294967296"}, E::InvalidProcessId),
+    // /NAME: repeatable, any case, with /PID; a zero wait then still waits.
+    Names("Name", {u"/NAME", u"make"}, 60, {u"make"}),
+    Names("NameLowerCaseOptionRepeated", {u"/name", u"make", u"/Name", u"ffmpeg"}, 60, {u"make", u"ffmpeg"}),
+    Names("NameKeepsItsValueAsGiven", {u"/NAME", u"My App (2).exe"}, 60, {u"My App (2).exe"}),
+    Names("NameWithPidAndZeroDelay", {u"/NAME", u"make", u"/PID", u"12", u"/DELAYS", u"0"}, 0, {u"make"}, {12}),
+    Fails("NameEmpty", {u"/NAME", u""}, E::InvalidProcessName),
+    Fails("NameMissing", {u"/NAME"}, E::MissingArgument),
     // A value-taking option as the last argument.
     Fails("ButtonLast", {u"/BUTTON"}, E::MissingArgument),
     Fails("PidLast", {u"/PID"}, E::MissingArgument),

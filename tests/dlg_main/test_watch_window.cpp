@@ -22,6 +22,7 @@
 #include "support/box_answerer.h"
 #include "support/countdown_window.h"
 #include "support/fake_power.h"
+#include "support/named_child.h"
 #include "support/watch_children.h"
 
 using halvane_test::EndedProcessId;
@@ -339,6 +340,38 @@ TEST_F(WatchingWindow, AFailedWaitShowsTheSystemTextAndClosesWithoutPowerOff) {
     EXPECT_FALSE(window->TM_Timer->isActive());
     window.reset();
     EXPECT_EQ(OpenDescriptorCount(), baseline);
+}
+
+TEST_F(WatchingWindow, ByNameWaitsForTheNameAndTheIdsThenCounts) {
+    HeldProcess byId;
+    auto named = std::make_unique<halvane_test::NamedChild>("/bin/sleep", "halvane-name-probe");
+    ASSERT_GT(named->Pid(), 0u);
+    ASSERT_TRUE(Watch({byId.Pid()}));
+    std::u16string missing;
+    ASSERT_TRUE(window->WatchNames({u"halvane-name-probe"}, missing));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_TRUE(Waiting());
+    EXPECT_EQ(window->LBL_Wait->toolTip(), QStringLiteral("Waiting for halvane-name-probe and 1 process ..."));
+    window->SecondsLeft = 30;
+    window->show();
+    byId.End();
+    QTRY_COMPARE_WITH_TIMEOUT(window->LBL_Wait->toolTip(), QStringLiteral("Waiting for halvane-name-probe ..."),
+                              Patience);
+    EXPECT_TRUE(Waiting()) << "counting while a process of the name runs";
+    named.reset();
+    // The end, then one more look at the table a second later.
+    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    EXPECT_TRUE(Counting());
+    EXPECT_EQ(window->SecondsLeft, 30);
+    EXPECT_EQ(power.calls(), 0);
+    window->close();
+}
+
+TEST_F(WatchingWindow, ANameThatStandsForNoProcessIsRefusedAndNamed) {
+    std::u16string missing;
+    EXPECT_FALSE(window->WatchNames({u"halvane-no-such-program"}, missing));
+    EXPECT_EQ(missing, u"halvane-no-such-program");
+    EXPECT_FALSE(Waiting());
 }
 
 }  // namespace

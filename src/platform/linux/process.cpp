@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <climits>
@@ -22,6 +23,17 @@ extern "C" int pidfd_open(pid_t pid, unsigned int flags) noexcept;
 namespace platform {
 
 namespace {
+
+timespec Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+int64_t ElapsedMs(const timespec& start) {
+    const timespec now = Now();
+    return (int64_t{now.tv_sec} - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
 
 bool ValidDescriptor(Handle handle) {
     return handle >= 0 && handle <= INT_MAX;
@@ -104,6 +116,10 @@ void CloseHandle(Handle handle) {
 }
 
 uint32_t WaitForAny(const Handle* handles, uint32_t count) {
+    return WaitForAnyFor(handles, count, -1);
+}
+
+uint32_t WaitForAnyFor(const Handle* handles, uint32_t count, int32_t timeoutMs) {
     if (handles == nullptr || count == 0 || count > MaximumWaitObjects) {
         SetLastError(ErrorInvalidParameter);
         return WaitFailed;
@@ -116,12 +132,23 @@ uint32_t WaitForAny(const Handle* handles, uint32_t count) {
         }
         fds[i] = pollfd{static_cast<int>(handles[i]), POLLIN, 0};
     }
+    // A timeout counts from the call: a wait interrupted by a signal or by a
+    // handle that turned out not to be signalled goes on with what is left.
+    const timespec start = Now();
     for (;;) {
-        if (poll(fds, count, -1) < 0) {
+        int remaining = -1;
+        if (timeoutMs >= 0) {
+            const int64_t elapsed = ElapsedMs(start);
+            if (elapsed >= timeoutMs) return WaitTimeout;
+            remaining = static_cast<int>(timeoutMs - elapsed);
+        }
+        const int ready = poll(fds, count, remaining);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             SetErrnoLastError(errno);
             return WaitFailed;
         }
+        if (ready == 0) return WaitTimeout;
         for (uint32_t i = 0; i < count; ++i) {
             if (fds[i].revents & POLLNVAL) {
                 SetLastError(ErrorInvalidHandle);

@@ -169,6 +169,22 @@ TEST(Wait, SixtyFourHandlesFitOneWait) {
     EXPECT_EQ(WaitForAny(events.data(), platform::MaximumWaitObjects), platform::MaximumWaitObjects - 1);
 }
 
+TEST(Wait, ATimedWaitGivesUpWithTimeoutAndOtherwiseAnswersAsTheWaitDoes) {
+    Owned owned;
+    HeldProcess process;
+    const Handle handles[] = {owned.Add(platform::OpenProcessForWait(process.Pid())),
+                              owned.Add(platform::CreateAutoResetEvent())};
+    ASSERT_NE(handles[0], NoHandle);
+    ASSERT_NE(handles[1], NoHandle);
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, 0), platform::WaitTimeout);
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, 30), platform::WaitTimeout);
+    ASSERT_TRUE(platform::SetEvent(handles[1]));
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, 1000), 1u);
+    process.End();
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, -1), 0u);
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 0, 10), WaitFailed);
+}
+
 TEST(Event, SettingNoHandleFails) {
     platform::SetLastError(0);
     EXPECT_FALSE(platform::SetEvent(NoHandle));

@@ -1,0 +1,187 @@
+// Waiting by name over a scripted process table: which listed processes a
+// name stands for, and the loop that finds processes started meanwhile and
+// ends only when none of the names is left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dlg_main/name_watch.h"
+
+using namespace name_watch;
+using platform::NoHandle;
+using platform::WaitFailed;
+using platform::WaitTimeout;
+
+namespace {
+
+const NameRule LinuxRule{u"", false};
+const NameRule WindowsRule{u".exe", true};
+constexpr uint32_t OwnId = 77;
+
+TEST(NameMatches, AsTheProcessListShowsTheName) {
+    const struct {
+        const char* name;
+        const char16_t *listed, *wanted;
+        NameRule rule;
+        bool matches;
+    } cases[] = {
+        {"LinuxSameName", u"make", u"make", LinuxRule, true},
+        {"LinuxCaseCounts", u"Make", u"make", LinuxRule, false},
+        {"LinuxNoSuffixAdded", u"make.exe", u"make", LinuxRule, false},
+        {"LinuxPartOfANameIsNotTheName", u"makefile-watch", u"make", LinuxRule, false},
+        {"NameWithParentheses", u"halvane(b)", u"halvane(b)", LinuxRule, true},
+        {"EmptyNameMatchesNothing", u"", u"", LinuxRule, false},
+        {"WindowsWithoutSuffix", u"notepad.exe", u"notepad", WindowsRule, true},
+        {"WindowsWithSuffix", u"notepad.exe", u"notepad.exe", WindowsRule, true},
+        {"WindowsCaseIgnored", u"NotePad.EXE", u"notepad", WindowsRule, true},
+        {"WindowsSuffixCaseIgnored", u"notepad.exe", u"NOTEPAD.EXE", WindowsRule, true},
+        {"WindowsOtherSuffix", u"notepad.com", u"notepad", WindowsRule, false},
+        {"WindowsPrefixOnly", u"notepad2.exe", u"notepad", WindowsRule, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NameMatches(c.listed, c.wanted, c.rule), c.matches);
+    }
+}
+
+const std::vector<RunningProcess> Table = {
+    {10, u"bash"}, {11, u"make"}, {12, u"cc1"}, {13, u"make"}, {OwnId, u"halvane"}, {14, u"cc1"},
+};
+
+TEST(MatchingIds, EveryProcessOfAnyNameInListOrderButItself) {
+    EXPECT_EQ(MatchingIds(Table, {u"make", u"cc1"}, LinuxRule, OwnId), (std::vector<uint32_t>{11, 12, 13, 14}));
+    EXPECT_EQ(MatchingIds(Table, {u"halvane"}, LinuxRule, OwnId), std::vector<uint32_t>{});
+    EXPECT_EQ(UnmatchedNames(Table, {u"make", u"maek", u"halvane", u"cc1"}, LinuxRule, OwnId),
+              (std::vector<std::u16string>{u"maek", u"halvane"}));
+}
+
+constexpr platform::Handle Stop = 900;
+
+// A process table and a system that change as the script says: each step
+// is the wait's answer, optionally with processes that start or end first.
+struct ScriptedTable {
+    struct Step {
+        uint32_t answer;                  // an index, WaitTimeout or WaitFailed
+        std::vector<RunningProcess> start;  // listed from this wait on
+        std::vector<uint32_t> end;          // gone from this wait on
+    };
+    std::vector<RunningProcess> table;
+    std::vector<Step> script;
+    size_t next = 0;
+    bool listFails = false;
+    int looks = 0;
+    std::map<platform::Handle, uint32_t> open;  // handle -> pid
+    std::vector<std::vector<uint32_t>> waitedOn;  // the pids of each wait
+    platform::Handle nextHandle = 100;
+
+    Services Make() {
+        return Services{
+            [this]() -> std::optional<std::vector<RunningProcess>> {
+                ++looks;
+                if (listFails) return std::nullopt;
+                return table;
+            },
+            [this](uint32_t pid) {
+                const bool listed = std::any_of(table.begin(), table.end(),
+                                                [pid](const RunningProcess& p) { return p.id == pid; });
+                if (!listed) return NoHandle;
+                open[nextHandle] = pid;
+                return nextHandle++;
+            },
+            [this](const platform::Handle* handles, uint32_t count, int32_t timeoutMs) -> uint32_t {
+                EXPECT_EQ(timeoutMs, RescanMs);
+                EXPECT_EQ(handles[count - 1], Stop) << "the stop event comes last";
+                std::vector<uint32_t> pids;
+                for (uint32_t i = 0; i + 1 < count; ++i) pids.push_back(open.at(handles[i]));
+                waitedOn.push_back(pids);
+                if (next >= script.size()) return WaitFailed;
+                const Step& step = script[next++];
+                for (const RunningProcess& p : step.start) table.push_back(p);
+                for (uint32_t pid : step.end)
+                    table.erase(std::remove_if(table.begin(), table.end(),
+                                               [pid](const RunningProcess& p) { return p.id == pid; }),
+                                table.end());
+                return step.answer;
+            },
+            [this](platform::Handle h) { EXPECT_EQ(open.erase(h), 1u) << "closed twice or never opened: " << h; },
+        };
+    }
+};
+
+using Pids = std::vector<std::vector<uint32_t>>;
+
+TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
+    ScriptedTable system;
+    system.table = {{10, u"bash"}, {11, u"job"}};
+    system.script = {
+        {WaitTimeout, {{12, u"job"}}, {}},  // a second job starts; the next look finds it
+        {0, {}, {11}},                      // the first ends
+        {0, {}, {12}},                      // the second ends
+        {WaitTimeout, {}, {}},              // one more look finds none
+    };
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, (Pids{{11}, {11, 12}, {12}, {}}));
+    EXPECT_TRUE(system.open.empty()) << "every handle is closed";
+}
+
+TEST(WatchNames, AHelperRestartedWithinTheSecondLookKeepsItWaiting) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}};
+    system.script = {
+        {0, {}, {11}},                      // ends: the look right after finds none
+        {WaitTimeout, {{15, u"job"}}, {}},  // restarted before the second look
+        {0, {}, {15}},
+        {WaitTimeout, {}, {}},
+    };
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, (Pids{{11}, {}, {15}, {}}));
+}
+
+TEST(WatchNames, StopEndsTheWaitAndClosesEveryHandle) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}, {12, u"other"}, {13, u"job"}};
+    system.script = {{2, {}, {}}};  // the stop event, after the two jobs
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Stopped);
+    EXPECT_EQ(system.waitedOn, (Pids{{11, 13}}));
+    EXPECT_TRUE(system.open.empty());
+}
+
+TEST(WatchNames, ATableThatCannotBeReadOrAFailedWaitIsAFailureNeverAnEnd) {
+    {
+        ScriptedTable system;
+        system.table = {{11, u"job"}};
+        system.listFails = true;
+        EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Failed);
+        EXPECT_EQ(system.looks, 1);
+    }
+    {
+        ScriptedTable system;
+        system.table = {{11, u"job"}};
+        system.script = {{WaitFailed, {}, {}}};
+        EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Failed);
+        EXPECT_TRUE(system.open.empty());
+    }
+}
+
+TEST(WatchNames, MoreProcessesThanOneWaitCoversAreTakenInTurns) {
+    ScriptedTable system;
+    for (uint32_t pid = 1000; pid < 1070; ++pid) system.table.push_back({pid, u"worker"});
+    std::vector<uint32_t> firstSeven;
+    for (uint32_t pid = 1000; pid < 1007; ++pid) firstSeven.push_back(pid);
+    system.script = {{0, {}, firstSeven}, {static_cast<uint32_t>(platform::MaximumWaitProcesses), {}, {}}};
+    EXPECT_EQ(WatchNames({u"worker"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Stopped);
+    ASSERT_EQ(system.waitedOn.size(), 2u);
+    EXPECT_EQ(system.waitedOn[0].size(), platform::MaximumWaitProcesses);
+    EXPECT_EQ(system.waitedOn[0].front(), 1000u);
+    // Seven have ended: the rest of the 70 now fit, in list order.
+    EXPECT_EQ(system.waitedOn[1].size(), platform::MaximumWaitProcesses);
+    EXPECT_EQ(system.waitedOn[1].front(), 1007u);
+    EXPECT_EQ(system.waitedOn[1].back(), 1069u);
+    EXPECT_TRUE(system.open.empty());
+}
+
+}  // namespace
