@@ -336,6 +336,34 @@ def bench_process_wait(env, progs, runs, figs):
             fig.add("halvane", calls[0] - t_end)
 
 
+def bench_name_wait(env, progs, runs, seconds, figs):
+    """Waiting by name against counting, side by side in each round: the name
+    watcher reads /proc once a second while nothing it waits for ends."""
+    names = [f"On-CPU time over {seconds} s waiting by name (`/NAME`, one process)",
+             f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
+    f = [Figure(n, "ms", 1e-6, 2, "sum of /proc/PID/task/*/schedstat, 3 s after the map") for n in names]
+    figs.extend(f)
+    for _ in range(runs):
+        env.guard()
+        job = subprocess.Popen(["zzbenchjob", "3600"], executable="/bin/sleep")
+        started = []
+        try:
+            for cmd in ([progs.halvane, "/NAME", "zzbenchjob"], [progs.halvane, "/DELAY", "1:00:00"]):
+                started.append(Started(env.env, progs.mapwait, cmd, "Halvane"))
+            time.sleep(3)
+            first = [proc_times(st.pid)[1] for st in started]
+            time.sleep(seconds)
+            for fig, st, ns0 in zip(f, started, first):
+                fig.add("halvane", proc_times(st.pid)[1] - ns0)
+        except RuntimeError as e:
+            f[0].fail("halvane", str(e))
+        finally:
+            for st in started:
+                st.stop()
+            job.kill()
+            job.wait()
+
+
 class Sleepers:
     """Extra sleeping processes, killed and reaped on exit."""
 
@@ -454,7 +482,7 @@ def main():
     ap.add_argument("--idle-seconds", type=int, default=30)
     ap.add_argument("--delay", type=int, default=20)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
-    ap.add_argument("--only", default="", help="comma-separated subset: startup,immediate,idle,accuracy,wait,proclist")
+    ap.add_argument("--only", default="", help="comma-separated subset: startup,immediate,idle,accuracy,wait,names,proclist")
     a = ap.parse_args()
     if a.runs < 5:
         ap.error("at least five runs")
@@ -477,6 +505,7 @@ def main():
                      ("idle", lambda: bench_idle(env, progs, a.runs, a.idle_seconds, figs)),
                      ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
                      ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
+                     ("names", lambda: bench_name_wait(env, progs, a.runs, a.idle_seconds, figs)),
                      ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir))]
             for key, step in steps:
                 if want(key):
