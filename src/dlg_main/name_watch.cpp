@@ -55,8 +55,9 @@ bool NameMatches(std::u16string_view listed, std::u16string_view wanted, const N
            SameName(listed.substr(wanted.size()), rule.suffix, rule.ignoreCase);
 }
 
-std::vector<uint32_t> MatchingIds(const std::vector<RunningProcess>& list, const std::vector<std::u16string>& names,
-                                  const NameRule& rule, uint32_t ownId) {
+std::vector<uint32_t> MatchingIds(const std::vector<RunningProcess>& list,
+                                  const std::vector<std::u16string>& names, const NameRule& rule,
+                                  uint32_t ownId) {
     std::vector<uint32_t> ids;
     for (const RunningProcess& process : list)
         if (process.id != ownId && process.id != 0 && AnyMatches(process.name, names, rule))
@@ -77,8 +78,8 @@ std::vector<std::u16string> UnmatchedNames(const std::vector<RunningProcess>& li
     return unmatched;
 }
 
-Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rule, uint32_t ownId, Handle stopEvent,
-                   const Services& services) {
+Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rule, uint32_t ownId,
+                   Handle stopEvent, const Services& services) {
     std::vector<Watched> watched;
     auto finish = [&](Outcome outcome) {
         for (const Watched& w : watched) services.close(w.handle);

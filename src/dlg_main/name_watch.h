@@ -32,8 +32,9 @@ bool NameMatches(std::u16string_view listed, std::u16string_view wanted, const N
 
 // The ids of the listed processes that any of the names stands for, in list
 // order, leaving out ownId.
-std::vector<uint32_t> MatchingIds(const std::vector<RunningProcess>& list, const std::vector<std::u16string>& names,
-                                  const NameRule& rule, uint32_t ownId);
+std::vector<uint32_t> MatchingIds(const std::vector<RunningProcess>& list,
+                                  const std::vector<std::u16string>& names, const NameRule& rule,
+                                  uint32_t ownId);
 
 // The names that stand for no listed process, in the order given.
 std::vector<std::u16string> UnmatchedNames(const std::vector<RunningProcess>& list,
@@ -64,7 +65,7 @@ enum class Outcome { AllEnded, Stopped, Failed };
 // RescanMs, for a program that restarts its helpers. A table that cannot be
 // read, or a wait that fails, ends it with Failed, the last error in place.
 // Every handle it opened is closed when it returns.
-Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rule, uint32_t ownId, Handle stopEvent,
-                   const Services& services);
+Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rule, uint32_t ownId,
+                   Handle stopEvent, const Services& services);
 
 }  // namespace name_watch

@@ -61,16 +61,17 @@ void TDlgMain::ShowWaitText() {
         }
         if (ProcessHandles != nullptr && ProcessCount > 0) {
             text += QString::fromUtf16(Tr(u" and ", u" e "));
-            text += ProcessCount == 1 ? QString::fromUtf16(Tr(u"1 process", u"1 processo"))
-                                      : QString::number(ProcessCount) +
-                                            QString::fromUtf16(Tr(u" processes", u" processi"));
+            text += ProcessCount == 1
+                        ? QString::fromUtf16(Tr(u"1 process", u"1 processo"))
+                        : QString::number(ProcessCount) + QString::fromUtf16(Tr(u" processes", u" processi"));
         }
         text += QStringLiteral(" ...");
     }
     const QString whole = text;
     // A long list of names is shortened to the label; the whole text stays
     // in the tooltip and for screen readers.
-    if (!AwaitedNames.empty()) text = LBL_Wait->fontMetrics().elidedText(text, Qt::ElideRight, LBL_Wait->width());
+    if (!AwaitedNames.empty())
+        text = LBL_Wait->fontMetrics().elidedText(text, Qt::ElideRight, LBL_Wait->width());
     LBL_Wait->setText(text);
     LBL_Wait->setToolTip(whole);
     LBL_Wait->setAccessibleName(whole);
@@ -83,8 +84,9 @@ void TDlgMain::NameRoutine(TDlgMain* window) {
         platform::WaitForAnyFor,
         platform::CloseHandle,
     };
-    const auto outcome = name_watch::WatchNames(window->AwaitedNames, SystemNameRule(),
-                                                platform::GetCurrentProcessId(), window->NameStopEvent, services);
+    const auto outcome =
+        name_watch::WatchNames(window->AwaitedNames, SystemNameRule(), platform::GetCurrentProcessId(),
+                               window->NameStopEvent, services);
     if (outcome == name_watch::Outcome::Stopped) return;
     if (outcome == name_watch::Outcome::Failed) {
         // The last error is per thread: its text is taken here.
@@ -133,7 +135,7 @@ void TDlgMain::ReleaseNameWatch() {
 void TDlgMain::NamesEnded(QEvent* message) {
     message->accept();
     if (NameThread.joinable()) NameThread.join();
-    NameEvent = nullptr;  // this event, which Qt frees
+    NameEvent = nullptr;               // this event, which Qt frees
     if (AwaitedNames.empty()) return;  // posted for a wait released since
     AwaitedNames.clear();
     platform::CloseHandle(NameStopEvent);

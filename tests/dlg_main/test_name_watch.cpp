@@ -53,7 +53,8 @@ const std::vector<RunningProcess> Table = {
 };
 
 TEST(MatchingIds, EveryProcessOfAnyNameInListOrderButItself) {
-    EXPECT_EQ(MatchingIds(Table, {u"make", u"cc1"}, LinuxRule, OwnId), (std::vector<uint32_t>{11, 12, 13, 14}));
+    EXPECT_EQ(MatchingIds(Table, {u"make", u"cc1"}, LinuxRule, OwnId),
+              (std::vector<uint32_t>{11, 12, 13, 14}));
     EXPECT_EQ(MatchingIds(Table, {u"halvane"}, LinuxRule, OwnId), std::vector<uint32_t>{});
     EXPECT_EQ(UnmatchedNames(Table, {u"make", u"maek", u"halvane", u"cc1"}, LinuxRule, OwnId),
               (std::vector<std::u16string>{u"maek", u"halvane"}));
@@ -65,7 +66,7 @@ constexpr platform::Handle Stop = 900;
 // is the wait's answer, optionally with processes that start or end first.
 struct ScriptedTable {
     struct Step {
-        uint32_t answer;                  // an index, WaitTimeout or WaitFailed
+        uint32_t answer;                    // an index, WaitTimeout or WaitFailed
         std::vector<RunningProcess> start;  // listed from this wait on
         std::vector<uint32_t> end;          // gone from this wait on
     };
@@ -74,7 +75,7 @@ struct ScriptedTable {
     size_t next = 0;
     bool listFails = false;
     int looks = 0;
-    std::map<platform::Handle, uint32_t> open;  // handle -> pid
+    std::map<platform::Handle, uint32_t> open;    // handle -> pid
     std::vector<std::vector<uint32_t>> waitedOn;  // the pids of each wait
     platform::Handle nextHandle = 100;
 
@@ -107,7 +108,9 @@ struct ScriptedTable {
                                 table.end());
                 return step.answer;
             },
-            [this](platform::Handle h) { EXPECT_EQ(open.erase(h), 1u) << "closed twice or never opened: " << h; },
+            [this](platform::Handle h) {
+                EXPECT_EQ(open.erase(h), 1u) << "closed twice or never opened: " << h;
+            },
         };
     }
 };

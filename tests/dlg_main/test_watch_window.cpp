@@ -351,12 +351,13 @@ TEST_F(WatchingWindow, ByNameWaitsForTheNameAndTheIdsThenCounts) {
     ASSERT_TRUE(window->WatchNames({u"halvane-name-probe"}, missing));
     EXPECT_TRUE(missing.empty());
     EXPECT_TRUE(Waiting());
-    EXPECT_EQ(window->LBL_Wait->toolTip(), QStringLiteral("Waiting for halvane-name-probe and 1 process ..."));
+    EXPECT_EQ(window->LBL_Wait->toolTip(),
+              QStringLiteral("Waiting for halvane-name-probe and 1 process ..."));
     window->SecondsLeft = 30;
     window->show();
     byId.End();
-    QTRY_COMPARE_WITH_TIMEOUT(window->LBL_Wait->toolTip(), QStringLiteral("Waiting for halvane-name-probe ..."),
-                              Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(window->LBL_Wait->toolTip(),
+                              QStringLiteral("Waiting for halvane-name-probe ..."), Patience);
     EXPECT_TRUE(Waiting()) << "counting while a process of the name runs";
     named.reset();
     // The end, then one more look at the table a second later.
