@@ -17,7 +17,7 @@
 struct RunSettings {
     int32_t wait = 60;  // seconds
     std::optional<std::u16string> button, label, title;
-    std::vector<uint32_t> pids;  // command-line order, repeats kept
+    std::vector<uint32_t> pids;         // command-line order, repeats kept
     std::vector<std::u16string> names;  // /NAME, command-line order
     bool config = false;
 };

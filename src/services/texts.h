@@ -27,7 +27,7 @@ enum class CommandError {
     IllegalTime,
     InvalidProcessId,
     TimeExceeded,
-    UnableToAttach,  // a process to wait for cannot be opened
+    UnableToAttach,      // a process to wait for cannot be opened
     InvalidProcessName,  // an empty /NAME
 };
 

@@ -73,7 +73,7 @@ ParseCase Fails(const char* name, std::vector<std::u16string> options, CommandEr
     return {name, std::move(options), A::Error, error};
 }
 ParseCase Names(const char* name, std::vector<std::u16string> options, int32_t wait,
-               std::vector<std::u16string> names, std::vector<uint32_t> pids = {}) {
+                std::vector<std::u16string> names, std::vector<uint32_t> pids = {}) {
     ParseCase c{name, std::move(options), A::StartWindows, E::None, wait, std::move(pids)};
     c.names = std::move(names);
     return c;
@@ -209,7 +209,8 @@ const ParseCase ParseCases[] = {
     Names("Name", {u"/NAME", u"make"}, 60, {u"make"}),
     Names("NameLowerCaseOptionRepeated", {u"/name", u"make", u"/Name", u"ffmpeg"}, 60, {u"make", u"ffmpeg"}),
     Names("NameKeepsItsValueAsGiven", {u"/NAME", u"My App (2).exe"}, 60, {u"My App (2).exe"}),
-    Names("NameWithPidAndZeroDelay", {u"/NAME", u"make", u"/PID", u"12", u"/DELAYS", u"0"}, 0, {u"make"}, {12}),
+    Names("NameWithPidAndZeroDelay", {u"/NAME", u"make", u"/PID", u"12", u"/DELAYS", u"0"}, 0, {u"make"},
+          {12}),
     Fails("NameEmpty", {u"/NAME", u""}, E::InvalidProcessName),
     Fails("NameMissing", {u"/NAME"}, E::MissingArgument),
     // A value-taking option as the last argument.
