@@ -134,6 +134,10 @@ bool TAlphaForm::event(QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::Hide:  // a hidden form hears no release
+            if (FDockDrag.Object) EndDockDrag(QCursor::pos(), false);
+            FDockDrag.Armed = false;
+            break;
         default:
             break;
     }
@@ -147,7 +151,10 @@ bool TAlphaForm::DockDragMouse(QMouseEvent* event) {
     const QPoint cursor = event->globalPosition().toPoint();
     switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (FDockDrag.Object) return true;  // another button during the drag
+            if (FDockDrag.Object) {
+                if (event->button() != Qt::LeftButton) return true;  // another button during the drag
+                EndDockDrag(cursor, false);  // the release went elsewhere (a popup, a grab)
+            }
             FDockDrag.Armed = event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton &&
                               FDragKind == TDragKind::dkDock && FDragMode == TDragMode::dmAutomatic;
             FDockDrag.PressPos = cursor;
@@ -155,7 +162,7 @@ bool TAlphaForm::DockDragMouse(QMouseEvent* event) {
         case QEvent::MouseMove:
             if (!FDockDrag.Armed) return false;
             if (!(event->buttons() & Qt::LeftButton)) {
-                // The release went to someone else (a popup, a grab): no drop.
+                // With mouse tracking on: the release went elsewhere.
                 if (FDockDrag.Object) EndDockDrag(cursor, false);
                 FDockDrag.Armed = false;
                 return false;

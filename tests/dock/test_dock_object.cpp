@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <vector>
 
@@ -266,30 +267,64 @@ TEST_F(DockDrag, ADockedFormDraggedOutFloatsAtTheRectangle) {
     EXPECT_TRUE(form.Floating());
 }
 
-TEST_F(DockDrag, EscapeCancelsTheDragAndLeavesTheFormWhereItIs) {
-    TSite site;
-    TDockForm form;
-    RegisterDockSite(&site);
-    ShowAll({&site, &form});
-    const QRect floatRect = form.FloatRect();
-    const QPoint press(20, 20);
-    QTest::mousePress(&form, Qt::LeftButton, {}, press);
-    MoveTo(&form, site.mapToGlobal(QPoint(5, 5)));
-    ASSERT_NE(ImageWindow(), nullptr);
-    QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_EQ(ImageWindow(), nullptr);
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, form.mapFromGlobal(site.mapToGlobal(QPoint(5, 5))));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(form.Floating());
-    EXPECT_EQ(form.frameGeometry(), floatRect);
-    EXPECT_EQ(form.Redocks, 0);
-    EXPECT_TRUE(form.EndDocks.empty());
-    // The next drag works as the first did.
-    QTest::mousePress(&form, Qt::LeftButton, {}, press);
-    MoveTo(&form, form.mapToGlobal(press) + QPoint(20, 0));
-    EXPECT_NE(ImageWindow(), nullptr);
-    EXPECT_EQ(form.StartDocks, 2);
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, press + QPoint(20, 0));
+void SendMouse(QWidget& form, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPointF at(25, 25);
+    QMouseEvent event(type, at, form.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&form, &event);
+}
+
+// A drag can end without a drop: the rectangle goes, the form stays where
+// it is and records no dock drag, and its floating size is recorded again.
+TEST_F(DockDrag, ACancelledDragLeavesTheFormWhereItIs) {
+    struct TCase {
+        const char* name;
+        void (*cancel)(TDockForm& form);
+    };
+    const TCase cases[] = {
+        {"Escape", [](TDockForm& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"the form is hidden", [](TDockForm& form) { form.hide(); }},
+        // The release went to someone else (a popup, a grab).
+        {"a move without the button, with mouse tracking",
+         [](TDockForm& form) {
+             form.setMouseTracking(true);
+             SendMouse(form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+         }},
+        {"a new press",
+         [](TDockForm& form) { SendMouse(form, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSite site;
+        TDockForm form;
+        RegisterDockSite(&site);
+        ShowAll({&site, &form});
+        const QRect floatRect = form.FloatRect();
+        const QPoint press(20, 20);
+        const QPoint overSite = site.mapToGlobal(QPoint(5, 5));
+        QTest::mousePress(&form, Qt::LeftButton, {}, press);
+        MoveTo(&form, overSite);
+        ASSERT_NE(ImageWindow(), nullptr);
+        c.cancel(form);
+        EXPECT_EQ(ImageWindow(), nullptr);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, form.mapFromGlobal(overSite));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.Floating());
+        EXPECT_EQ(form.frameGeometry(), floatRect);
+        EXPECT_EQ(form.Redocks, 0);
+        EXPECT_TRUE(form.EndDocks.empty());
+
+        // The next drag shows the floating size the form has now.
+        form.show();
+        form.resize(180, 120);
+        const QRect resized = form.FloatRect();
+        ASSERT_NE(resized.size(), floatRect.size());
+        QTest::mousePress(&form, Qt::LeftButton, {}, press);
+        MoveTo(&form, form.mapToGlobal(press) + QPoint(20, 0));
+        ASSERT_NE(ImageWindow(), nullptr);
+        EXPECT_EQ(ImageWindow()->geometry(), resized.translated(20, 0));
+        EXPECT_EQ(form.StartDocks, 2);
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, press + QPoint(20, 0));
+    }
 }
 
 TEST_F(DockDrag, EndDragPostsRedockOnlyForAFloatingFormOverASite) {
@@ -398,6 +433,27 @@ TEST_F(DockDrag, SitesAreSearchedInOrderAndLeaveTheListWhenDestroyed) {
     RemoveDockSite(&second);
     RemoveDockSite(&second);  // not listed: nothing happens
     EXPECT_EQ(DockSiteCount(), 0);
+}
+
+// Dock with no last site, or with a last site that has been destroyed since,
+// shows the form where it floats.
+TEST_F(DockDrag, DockWithoutALiveLastSiteShowsTheFormFloating) {
+    TDockForm form;
+    form.MenuItem(1)->trigger();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Floating());
+    {
+        TSite site;
+        ShowAll({&site});
+        form.ShowDocked(&site, TAlign::alLeft);
+        ASSERT_EQ(form.parentWidget(), &site);
+        form.Undock();
+        ASSERT_TRUE(form.Floating());
+        form.hide();
+    }
+    form.MenuItem(1)->trigger();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Floating());
 }
 
 TEST_F(DockDrag, TheMenuSpeaksTheUsersLanguage) {
