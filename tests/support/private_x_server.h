@@ -1,5 +1,6 @@
 // A private Xvfb server for one test program, on a display it picks itself
-// (-displayfd), and the opacity property of a window read back through xcb.
+// (-displayfd), that never resets when its last client leaves (-noreset),
+// and the opacity property of a window read back through xcb.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ public:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),     "-nolisten", "tcp",
-                              "-screen", "0",          Screen.c_str(), nullptr};
+        const char* argv[] = {"Xvfb",     "-displayfd", fd.c_str(), "-nolisten",    "tcp",
+                              "-noreset", "-screen",    "0",        Screen.c_str(), nullptr};
         if (posix_spawnp(&Pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
             Pid = 0;
             close(fds[0]);
