@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QEvent>
+#include <QMargins>
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -13,10 +15,12 @@
 #include <vector>
 
 #include "alphaform/alpha_thread.h"
+#include "dock/dock_rules.h"
+#include "dock/drag_dock_object.h"
 
 class QMenu;
+class QMouseEvent;
 class QAction;
-class TVcluDockObject;
 
 // The option word.
 enum : uint32_t {
@@ -49,7 +53,6 @@ constexpr QEvent::Type WM_REDOCK = static_cast<QEvent::Type>(QEvent::User + 255)
 
 enum class TDragKind { dkDrag, dkDock };
 enum class TDragMode { dmManual, dmAutomatic };
-enum class TAlign { alNone, alLeft, alRight, alTop, alBottom, alClient };
 
 // The alpha state of a form's window, which the fade worker drives from its
 // own thread: every member is atomic, and the window is reached through the
@@ -114,7 +117,7 @@ protected:
     // sends none the form handles; moves arrive through moveEvent.
     virtual bool WndProc(const QByteArray& eventType, void* message, qintptr* result);
     // Dock drags (used by the dock drag object).
-    virtual void DoStartDock(std::unique_ptr<TVcluDockObject>& dragObject);
+    virtual void DoStartDock(TDragDockObjectPtr& dragObject);
     virtual void DoEndDock(QWidget* target, int x, int y);
 
     // The window's own handlers, fired by the inherited operations.
@@ -124,7 +127,7 @@ protected:
     // the base destructor, so a window that needs one calls FormDestroy()
     // from its own destructor.
     virtual void FormDestroy() {}
-    virtual void FormStartDock(std::unique_ptr<TVcluDockObject>& /*dragObject*/) {}
+    virtual void FormStartDock(TDragDockObjectPtr& /*dragObject*/) {}
     virtual void FormEndDock(QWidget* /*target*/, int /*x*/, int /*y*/) {}
 
     // With a Shift key down at activation: the first other visible, enabled
@@ -141,6 +144,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void customEvent(QEvent* event) override;
+    bool event(QEvent* event) override;  // the automatic dock drag, then Qt's dispatch
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private slots:
@@ -152,6 +156,10 @@ private slots:
 private:
     void ManualDock(QWidget* site, TAlign side);
     void ManualFloat(const QRect& frame);
+    bool DockDragMouse(QMouseEvent* event);
+    void StartDockDrag();
+    void EndDockDrag(const QPoint& cursor, bool drop);
+    void DockDrop(TDragDockObject& object, QWidget* target, int x, int y);
     void UpdateNativeWindow();
     void WindowPosChanging(const QPoint& pos);
 
@@ -164,7 +172,9 @@ private:
     bool GroupMoved = false;
     int FloatHeight = 0, FloatWidth = 0;
     TAlign DockSide = TAlign::alLeft;
-    QWidget* LastDockSite = nullptr;
+    QPointer<QWidget> LastDockSite;  // a site destroyed since reads as none
+    QMargins FloatFrame;             // the window frame around the form when it last floated
+    TDockDrag FDockDrag;
     TDragKind FDragKind = TDragKind::dkDrag;
     TDragMode FDragMode = TDragMode::dmManual;
     bool FAutoScroll = false;

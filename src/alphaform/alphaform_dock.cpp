@@ -1,11 +1,14 @@
 #include "alphaform/alphaform.h"
 
 // The docking half of the base form: showing docked, floating, the dock
-// menu and the redock message a dockable form posts to itself.
+// drag in the automatic drag mode, the dock menu and the redock message a
+// dockable form posts to itself.
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "dock/dock_object.h"
@@ -17,6 +20,13 @@ public:
     explicit TRedockEvent(QWidget* site) : QEvent(WM_REDOCK), Site(site) {}
     QPointer<QWidget> Site;  // a site destroyed before delivery reads as none
 };
+
+// The drag object follows the cursor: DockRect keeps the offset the cursor
+// had from the form's corner when the drag started.
+void Place(TDockDrag& drag, const QPoint& cursor) {
+    drag.Object->DragPos = cursor;
+    drag.Object->DockRect = drag.StartRect.translated(cursor - drag.PressPos);
+}
 
 }  // namespace
 
@@ -54,6 +64,12 @@ void TAlphaForm::PostRedock(QWidget* control, QWidget* site) {
 // A docked form becomes a child of its site, placed on the given side.
 void TAlphaForm::ManualDock(QWidget* site, TAlign side) {
     const bool wasVisible = isVisible();
+    if (isWindow()) {
+        // Kept for floating out again: Qt sizes a window without its frame.
+        const QRect frame = frameGeometry(), client = geometry();
+        FloatFrame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                              frame.right() - client.right(), frame.bottom() - client.bottom());
+    }
     setParent(site, Qt::Widget);
     const QSize size = this->size();
     switch (side) {
@@ -81,15 +97,15 @@ void TAlphaForm::ManualDock(QWidget* site, TAlign side) {
 void TAlphaForm::ManualFloat(const QRect& frame) {
     const bool wasVisible = isVisible();
     setParent(FOwner, Qt::Window);
-    resize(frame.size());
+    resize(frame.size().shrunkBy(FloatFrame));
     move(frame.topLeft());
     if (wasVisible) show();
 }
 
-void TAlphaForm::DoStartDock(std::unique_ptr<TVcluDockObject>& dragObject) {
+void TAlphaForm::DoStartDock(TDragDockObjectPtr& dragObject) {
     Docking = true;
     FormStartDock(dragObject);
-    if (!dragObject) dragObject = std::make_unique<TVcluDockObject>(this);
+    if (!dragObject) dragObject = NewDragDockObject<TVcluDockObject>(this);
 }
 
 void TAlphaForm::DoEndDock(QWidget* target, int x, int y) {
@@ -102,6 +118,123 @@ void TAlphaForm::DoEndDock(QWidget* target, int x, int y) {
     Docking = false;
     FormEndDock(target, x, y);
 }
+
+// ------------------------------------------------------------ dock drag
+
+bool TAlphaForm::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (DockDragMouse(static_cast<QMouseEvent*>(event))) return true;
+            break;
+        case QEvent::KeyPress:
+            if (FDockDrag.Object && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                EndDockDrag(QCursor::pos(), false);
+                return true;
+            }
+            break;
+        case QEvent::Hide:  // a hidden form hears no release
+            if (FDockDrag.Object) EndDockDrag(QCursor::pos(), false);
+            FDockDrag.Armed = false;
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}
+
+// The presses that reach the form are those in its client area: a child
+// that takes the press (a button, an edit box) keeps it, and on Linux the
+// title bar belongs to the window manager. True when the drag used the event.
+bool TAlphaForm::DockDragMouse(QMouseEvent* event) {
+    const QPoint cursor = event->globalPosition().toPoint();
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (FDockDrag.Object) {
+                if (event->button() != Qt::LeftButton) return true;  // another button during the drag
+                EndDockDrag(cursor, false);  // the release went elsewhere (a popup, a grab)
+            }
+            FDockDrag.Armed = event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton &&
+                              FDragKind == TDragKind::dkDock && FDragMode == TDragMode::dmAutomatic;
+            FDockDrag.PressPos = cursor;
+            return false;  // the form's own press handling goes on
+        case QEvent::MouseMove:
+            if (!FDockDrag.Armed) return false;
+            if (!(event->buttons() & Qt::LeftButton)) {
+                // With mouse tracking on: the release went elsewhere.
+                if (FDockDrag.Object) EndDockDrag(cursor, false);
+                FDockDrag.Armed = false;
+                return false;
+            }
+            if (!FDockDrag.Object) {
+                if ((cursor - FDockDrag.PressPos).manhattanLength() < QApplication::startDragDistance())
+                    return false;
+                StartDockDrag();
+                if (!FDockDrag.Object) return false;
+            }
+            Place(FDockDrag, cursor);
+            if (FDockDrag.Object->GetEraseWhenMoving()) FDockDrag.Object->EraseDragDockImage();
+            FDockDrag.Object->DrawDragDockImage();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (event->button() != Qt::LeftButton) return FDockDrag.Object != nullptr;
+            FDockDrag.Armed = false;
+            if (!FDockDrag.Object) return false;  // a click, not a drag
+            EndDockDrag(cursor, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TAlphaForm::StartDockDrag() {
+    TDragDockObjectPtr object;
+    DoStartDock(object);
+    if (!object) {
+        Docking = false;
+        FDockDrag.Armed = false;
+        return;
+    }
+    // Where the form would float: its own frame while it floats, else at
+    // its place in the site, at the floating size either way.
+    const QPoint corner = Floating() ? frameGeometry().topLeft() : mapToGlobal(QPoint(0, 0));
+    FDockDrag.StartRect = QRect(corner, QSize(FloatWidth, FloatHeight));
+    object->OnDrop = [this](TDragDockObject& dropped, QWidget* target, int x, int y) {
+        DockDrop(dropped, target, x, y);
+    };
+    FDockDrag.Object = std::move(object);
+    grabKeyboard();  // for Escape
+}
+
+// drop: false cancels the drag, which leaves the form where it is.
+void TAlphaForm::EndDockDrag(const QPoint& cursor, bool drop) {
+    releaseKeyboard();
+    FDockDrag.Armed = false;
+    if (drop) Place(FDockDrag, cursor);
+    TDragDockObjectPtr object = std::move(FDockDrag.Object);
+    if (drop) {
+        // The registered sites are the dock object's own business; for the
+        // class library the drop is over no dock site.
+        object->EndDrag(nullptr, cursor.x(), cursor.y());
+    } else {
+        Docking = false;
+    }
+}  // the object goes here, and its image with it
+
+// After the dock object's own EndDrag: a drop over a site docks into it,
+// any other drop floats the form where the rectangle was.
+void TAlphaForm::DockDrop(TDragDockObject& object, QWidget* target, int x, int y) {
+    if (target != nullptr)
+        ManualDock(target, DockSide);
+    else if (Floating())
+        move(object.DockRect.topLeft());
+    else
+        ManualFloat(object.DockRect);
+    DoEndDock(target, x, y);
+}
+
+// ------------------------------------------------------------ dock menu
 
 void TAlphaForm::PM_DockFormPopup() {
     const bool dockable = (FOptions & afDockable) != 0;

@@ -1,13 +1,56 @@
-// TVcluDockObject: the drag object a dockable form uses while it is dragged
-// to a dock site. Not built yet: it only records the control it drags, so the
-// base form's dock path compiles; no window of Halvane is dockable.
+// TVcluDockObject: the drag object of a dockable form. Instead of a frame it
+// shows the dock rectangle as a translucent coloured window that follows the
+// drag, and when the drag ends over a registered dock site while the form
+// floats, the form posts itself WM_REDOCK to dock there.
 #pragma once
 
-class QWidget;
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
 
-class TVcluDockObject {
+#include "dock/dock_rules.h"
+#include "dock/drag_dock_object.h"
+
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// What a dock site widget may add to a registered site: the side it keeps
+// to (which places the hot strip of a site with no size) and its dock-over
+// handler. A registered widget without it keeps to no side and has no
+// handler.
+class TDockSite {
 public:
-    explicit TVcluDockObject(QWidget* control) : Control(control) {}
-    virtual ~TVcluDockObject() = default;
-    QWidget* const Control;
+    virtual ~TDockSite() = default;
+    virtual TAlign Align() const { return TAlign::alNone; }
+    // A dock drag's cursor is over the site. accept comes in true; the drag
+    // does not look at it afterwards.
+    virtual void DockOver(QWidget* /*sender*/, TDragDockObject* /*source*/, int /*x*/, int /*y*/,
+                          TDragState /*state*/, bool& /*accept*/) {}
 };
+
+// The look of the image window.
+constexpr QColor DockImageColor{96, 111, 151};
+constexpr int DockImageAlpha = 100;  // of 255
+
+class TVcluDockObject : public TDragDockObject {
+public:
+    explicit TVcluDockObject(QWidget* control);
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void EndDrag(QWidget* target, int x, int y) override;
+    void DrawDragDockImage() override;
+    bool GetEraseWhenMoving() override { return false; }
+
+    QWidget* const DragControl;
+    std::unique_ptr<QWidget> ImageForm;  // the translucent window; none before AfterConstruction
+    QPointer<QWidget> TargetSite;        // the site under the cursor at the last drawing
+};
+
+// The registered dock sites, searched in order. A site is listed once; a
+// site that is destroyed leaves the list by itself.
+void RegisterDockSite(QWidget* site);
+void RemoveDockSite(QWidget* site);
+const std::vector<QWidget*>& DockSites();
+int DockSiteCount();

@@ -1,69 +1,19 @@
 // The window alpha setter against a private Xvfb server started by the test:
 // the value reaches the window's _NET_WM_WINDOW_OPACITY from any thread.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <thread>
 
 #include "platform/platform.h"
-
-extern char** environ;
+#include "support/private_x_server.h"
 
 namespace {
 
-// A private X server for this test program, on a display it picks itself.
-class TPrivateXServer : public ::testing::Environment {
-public:
-    void SetUp() override {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),   "-nolisten", "tcp",
-                              "-screen", "0",          "640x480x24", nullptr};
-        if (posix_spawnp(&Pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            Pid = 0;
-            close(fds[0]);
-            close(fds[1]);
-            return;
-        }
-        close(fds[1]);
-        char buffer[16] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n > 0) Display = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
-        if (!Display.empty()) setenv("DISPLAY", Display.c_str(), 1);
-    }
-    void TearDown() override {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-    pid_t Pid = 0;
-    std::string Display;
-};
-TPrivateXServer* Server = nullptr;
+using halvane_test::OpacityOf;
+using halvane_test::TPrivateXServer;
 
-uint32_t OpacityOf(xcb_connection_t* c, xcb_window_t window, bool* present) {
-    static const char name[] = "_NET_WM_WINDOW_OPACITY";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    std::free(atom);
-    uint32_t value = 0;
-    *present = reply != nullptr && xcb_get_property_value_length(reply) == 4;
-    if (*present) std::memcpy(&value, xcb_get_property_value(reply), 4);
-    std::free(reply);
-    return value;
-}
+TPrivateXServer* Server = nullptr;
 
 TEST(WindowAlpha, SetsTheOpacityPropertyFromAnotherThread) {
     ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
