@@ -1,0 +1,105 @@
+// Where PlaceForm puts a 300 x 200 form with the work-area limits
+// (1920, 1080): every placement bit with and without a reference window,
+// the order of precedence, the halving and the frame correction.
+#include "window_utils/place_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+void PrintTo(const TPoint& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+
+namespace {
+
+struct PlaceRow {
+    const char* name;
+    uint32_t placement;
+    std::optional<TRect> reference;
+    TPoint expected;
+    int32_t frameInset = 0;  // the visible frame reaches this far beyond the window on every side
+};
+
+class PlaceTable : public ::testing::TestWithParam<PlaceRow> {};
+
+TEST_P(PlaceTable, PlacesTheForm) {
+    const PlaceRow& row = GetParam();
+    TPlacement place;
+    place.width = 300;
+    place.height = 200;
+    place.reference = row.reference;
+    place.limitRight = 1920;
+    place.limitBottom = 1080;
+    const int32_t k = row.frameInset;
+    place.frame = {-k, -k, 300 + k, 200 + k};
+    const std::optional<TPoint> at = PlaceForm(place, row.placement);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(*at, row.expected);
+}
+
+constexpr TRect Ref = {100, 100, 500, 400};
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, PlaceTable,
+    ::testing::Values(
+        PlaceRow{"Centred_on_ref", pfCentred, Ref, {150, 150}},
+        PlaceRow{"Centred_without_ref", pfCentred, std::nullopt, {810, 440}},
+        // c + W reaches the limit: X = limit - W.
+        PlaceRow{"Centred_at_the_right_limit", pfCentred, TRect{1700, 100, 2000, 400}, {1620, 150}},
+        PlaceRow{"Centred_never_left_of_zero", pfCentred, TRect{-200, -100, 0, 0}, {0, 0}},
+        // (299 - 300) halved is -1, not 0.
+        PlaceRow{"Halving_rounds_down", pfCentred, TRect{100, 100, 399, 300}, {99, 100}},
+        PlaceRow{"Left_of_and_below", pfLeftOf | pfBelow, TRect{700, 100, 900, 400}, {400, 400}},
+        PlaceRow{"Left_of_clamped_at_zero_and_below_at_the_limit",
+                 pfLeftOf | pfBelow,
+                 TRect{100, 100, 500, 950},
+                 {0, 880}},
+        PlaceRow{"Lefts_and_tops_aligned", pfLeftsAligned | pfTopsAligned, Ref, {100, 100}},
+        PlaceRow{"Lefts_and_tops_aligned_clamped",
+                 pfLeftsAligned | pfTopsAligned,
+                 TRect{-50, -20, 500, 400},
+                 {0, 0}},
+        PlaceRow{"Right_of_and_above", pfRightOf | pfAbove, TRect{100, 500, 500, 700}, {500, 300}},
+        PlaceRow{"Right_of_at_the_limit_and_above_clamped",
+                 pfRightOf | pfAbove,
+                 TRect{100, 100, 1700, 400},
+                 {1620, 0}},
+        PlaceRow{"Rights_and_bottoms_aligned", pfRightsAligned | pfBottomsAligned, Ref, {200, 200}},
+        PlaceRow{"Rights_and_bottoms_aligned_past_the_limits",
+                 pfRightsAligned | pfBottomsAligned,
+                 TRect{100, 100, 2300, 1100},
+                 {1620, 880}},
+        PlaceRow{"Without_ref_left_and_top", pfLeftOf | pfAbove, std::nullopt, {0, 0}},
+        PlaceRow{"Without_ref_aligned_left_and_top", pfLeftsAligned | pfTopsAligned, std::nullopt, {0, 0}},
+        PlaceRow{"Without_ref_right_and_bottom", pfRightOf | pfBelow, std::nullopt, {1620, 880}},
+        PlaceRow{"Without_ref_aligned_right_and_bottom",
+                 pfRightsAligned | pfBottomsAligned,
+                 std::nullopt,
+                 {1620, 880}},
+        // Of the horizontal bits 0x4 comes first, then 0x8, 0x10, 0x20, 0x40;
+        // of the vertical ones 0x1, 0x2, 0x80, 0x100, 0x200.
+        PlaceRow{"Centred_before_left_of", pfCentred | pfLeftOf, Ref, {150, 150}},
+        PlaceRow{"Lefts_aligned_before_right_of", pfLeftsAligned | pfRightOf | pfBelow, Ref, {100, 400}},
+        PlaceRow{
+            "Below_before_centred", pfCentredHorizontally | pfBelow | pfCentredVertically, Ref, {150, 400}},
+        // No horizontal bit: X stays at the limit.
+        PlaceRow{"No_horizontal_bit", pfBelow, Ref, {1920, 400}},
+        // The window's outer edge lies outside a visible frame that is 14
+        // pixels smaller by half the difference.
+        PlaceRow{"Frame_correction", pfCentred, Ref, {143, 143}, -7}),
+    [](const ::testing::TestParamInfo<PlaceRow>& info) { return std::string(info.param.name); });
+
+TEST(PlaceForm, PlacementZeroLeavesTheFormWhereItIs) {
+    TPlacement place;
+    place.width = 300;
+    place.height = 200;
+    place.reference = Ref;
+    place.limitRight = 1920;
+    place.limitBottom = 1080;
+    EXPECT_FALSE(PlaceForm(place, 0).has_value());
+    EXPECT_EQ(CenterFormOn(place), PlaceForm(place, 0x204));
+}
+
+}  // namespace
