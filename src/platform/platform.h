@@ -140,4 +140,66 @@ bool DisplayReachable();
 // user-interface thread may be blocked waiting for the fade.
 void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha);
 
+// ------------------------------------------ window frames and work areas
+// The Windows backend's answers for the snapping and placement of the form
+// framework. On Linux the windows take the same answers from Qt (frame
+// geometry, the screens' available geometry), so the Linux backend has
+// none of these. Rectangles are in screen pixels, right and bottom one past
+// the last pixel. Every cache below is filled on first use and kept for the
+// life of the process.
+using WindowHandle = uintptr_t;  // an HWND; 0 for none
+struct ScreenRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// The visible frame: DwmGetWindowAttribute with DWMWA_EXTENDED_FRAME_BOUNDS
+// (9, 16 bytes) when IsCompositionEnabled(), "dwmapi.dll" loads
+// (LoadLibraryA once; a failure is retried on the next call) and
+// "DwmGetWindowAttribute" resolves (looked up once); otherwise
+// GetWindowRect. The result of either call is not examined: always true.
+bool GetFrameBounds(WindowHandle window, ScreenRect* rect);
+// The first call caches off, then, when WindowsVersionCode() is at least
+// FirstCompositorVersion (windows_version.h) and "DwmIsCompositionEnabled"
+// resolves in "dwmapi.dll", caches its answer. Later calls return the cached
+// state: a change of the desktop setting while the program runs is not seen.
+bool IsCompositionEnabled();
+// The cached code once computed. Otherwise GetVersionExA with the 148-byte
+// record (and again with the 156-byte extended record for NT major 5 and
+// later, for the suite mask and product type; SM_SERVERR2 for 5.2),
+// classified by WindowsVersionCode(const OsVersionInfo&) and cached. A
+// failed query gives 0 and is not cached.
+int32_t WindowsVersionCode();
+// The work area (rcWork) of the monitor nearest to the window
+// (MonitorFromWindow with MONITOR_DEFAULTTONEAREST, GetMonitorInfoA with the
+// 40-byte record) when the version query succeeds, the platform is the NT
+// family, GetSystemMetrics(SM_CMONITORS) is above 1 and the monitor
+// functions resolve ("MonitorFromWindow" and "GetMonitorInfoA" from
+// "user32.dll", resolved once: once MonitorFromWindow is known nothing more
+// is done). Otherwise (0, 0, SM_CXSCREEN, SM_CYSCREEN): with one monitor the
+// snap area is the whole screen, taskbar included. window may be 0.
+void GetWorkArea(WindowHandle window, ScreenRect* rect);
+// The same decision: (rcWork.right, rcWork.bottom) of the nearest monitor,
+// else (SM_CXSCREEN, SM_CYSCREEN).
+void GetWorkAreaLimits(WindowHandle window, int32_t* right, int32_t* bottom);
+// GetWindowRect: the outer window, the form's Left, Top, Width and Height.
+bool GetWindowRect(WindowHandle window, ScreenRect* rect);
+// The show state of GetWindowPlacement (structure length 44).
+constexpr uint32_t SwShowMinimized = 2;
+constexpr uint32_t SwShowMaximized = 3;
+uint32_t GetWindowShowState(WindowHandle window);
+// SetWindowPos with no insert-after window. The window's procedure gets its
+// WM_WINDOWPOSCHANGING synchronously, inside this call.
+bool SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags);
+bool MoveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
+// Stores the rectangle and the window's procedure and replaces it with
+// ShowAtStoredRectProc (SetWindowLongPtr, GWL_WNDPROC). On WM_SHOWWINDOW
+// (0x18) that procedure moves the window to the stored rectangle
+// (MoveWindow, repaint) and puts the stored procedure back; every message,
+// that one included, goes on to the stored procedure (CallWindowProc). One
+// stored rectangle: for one window at a time.
+void ShowAtStoredRect(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height);
+
 }  // namespace platform
