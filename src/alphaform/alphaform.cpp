@@ -17,6 +17,7 @@
 #include "services/texts.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/snapping.h"
+#include "window_utils/window_system.h"
 
 const bool FadeEnabled = false;
 const bool SnapEnabled = true;
@@ -207,30 +208,94 @@ void TAlphaForm::Resizing() {
     }
 }
 
-bool TAlphaForm::WndProc(const QByteArray& eventType, void* message, qintptr* result) {
-    return QWidget::nativeEvent(eventType, message, result);
-}
-
-// A move has happened (Qt reports moves after the fact): snap the new
-// position and move again when snapping changed it. X11 and Wayland do not
-// tell a client when the user starts or ends moving it, so UserMoving is
-// never set here and only afSnap snapping runs.
-void TAlphaForm::WindowPosChanging(const QPoint& pos) {
-    if (!SnapEnabled || !isWindow()) return;
-    TWindowPos windowPos;
-    windowPos.x = pos.x();
-    windowPos.y = pos.y();
-    windowPos.cx = frameGeometry().width();
-    windowPos.cy = frameGeometry().height();
+// The proposed outer rectangle of the window, before it is applied. While
+// the user drags an afSnapDrag form (UserMoving, one flag for all forms),
+// only afSnapDrag forms react: the dragged one snaps and carries its
+// touching afSnapTarget forms, and a carried-along form that is only a
+// target moves exactly with it, unsnapped.
+void TAlphaForm::WindowPosChanging(TWindowPos& pos) {
+    if (!SnapEnabled || (pos.flags & SwpNoMove)) return;
     if (UserMoving) {
         if (!(FOptions & afSnapDrag)) return;
-        SnapWindowPos(this, windowPos);
-        MoveFormGroup(this, windowPos.x - pos.x(), windowPos.y - pos.y());
-    } else {
-        if (!(FOptions & afSnap)) return;
-        SnapWindowPos(this, windowPos);
+        SnapWindowPos(this, pos);
+        // The offset from where the form is now, so its group follows it.
+        const TRect outer = window_system::OuterBounds(this);
+        MoveFormGroup(this, pos.x - outer.left, pos.y - outer.top);
+    } else if (FOptions & afSnap) {
+        SnapWindowPos(this, pos);
     }
-    if (windowPos.x != pos.x() || windowPos.y != pos.y()) move(windowPos.x, windowPos.y);
+}
+
+// Moves and resizes made by code. Each builds the proposed outer rectangle
+// from the call only where the form hooks such calls itself; otherwise, and
+// when the hook leaves the proposal as it was, the call goes to Qt exactly
+// as it was made.
+void TAlphaForm::move(int x, int y) {
+    if (HooksMovesByCode()) {
+        const QRect outer = frameGeometry();
+        TWindowPos pos{x, y, outer.width(), outer.height(), 0};
+        if (ProposeBounds(pos)) {
+            ApplyBounds(pos);
+            return;
+        }
+    }
+    QWidget::move(x, y);
+}
+
+void TAlphaForm::resize(int width, int height) {
+    if (HooksMovesByCode()) {
+        const QRect outer = frameGeometry();
+        TWindowPos pos{outer.x(), outer.y(), width + outer.width() - QWidget::width(),
+                       height + outer.height() - QWidget::height(), 0};
+        if (ProposeBounds(pos)) {
+            ApplyBounds(pos);
+            return;
+        }
+    }
+    QWidget::resize(width, height);
+}
+
+void TAlphaForm::setGeometry(int x, int y, int width, int height) {
+    if (HooksMovesByCode()) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        TWindowPos pos{x - (inner.x() - outer.x()), y - (inner.y() - outer.y()),
+                       width + outer.width() - inner.width(), height + outer.height() - inner.height(), 0};
+        if (ProposeBounds(pos)) {
+            ApplyBounds(pos);
+            return;
+        }
+    }
+    QWidget::setGeometry(x, y, width, height);
+}
+
+void TAlphaForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+    TWindowPos pos{left, top, width, height, 0};
+    if (HooksMovesByCode()) ProposeBounds(pos);
+    ApplyBounds(pos);
+}
+
+bool TAlphaForm::ProposeBounds(TWindowPos& pos) {
+    // A move by code of an afSnapDrag form is a drag of one step: it runs
+    // between the enter and the exit a user's drag has on Windows, so it
+    // snaps to the work area and carries its touching afSnapTarget forms,
+    // which move with it unsnapped. Nested inside such a move (a carried
+    // afSnapDrag form) it is part of that drag.
+    const bool oneStepDrag = (FOptions & afSnapDrag) && !UserMoving && !isMaximized();
+    if (oneStepDrag) UserMoving = true;
+    const TWindowPos proposed = pos;
+    WindowPosChanging(pos);
+    if (oneStepDrag) UserMoving = false;
+    return !(pos == proposed);
+}
+
+// Qt sizes a window by its client area and places it by its frame.
+void TAlphaForm::ApplyBounds(const TWindowPos& pos) {
+    const QRect outer = frameGeometry();
+    const QSize client(pos.cx - (outer.width() - QWidget::width()),
+                       pos.cy - (outer.height() - QWidget::height()));
+    if (client != size()) QWidget::resize(client);
+    QWidget::move(pos.x, pos.y);
 }
 
 // ------------------------------------------------------------ Qt handlers
@@ -263,11 +328,6 @@ void TAlphaForm::changeEvent(QEvent* event) {
 void TAlphaForm::paintEvent(QPaintEvent* event) {
     Paint();
     QWidget::paintEvent(event);
-}
-
-void TAlphaForm::moveEvent(QMoveEvent* event) {
-    WindowPosChanging(frameGeometry().topLeft());
-    QWidget::moveEvent(event);
 }
 
 void TAlphaForm::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@
 #include "alphaform/alpha_thread.h"
 #include "dock/dock_rules.h"
 #include "dock/drag_dock_object.h"
+#include "window_utils/snap_rules.h"
 
 class QMenu;
 class QMouseEvent;
@@ -105,6 +106,23 @@ public:
     // application object owns), for activation and snapping.
     static const std::vector<TAlphaForm*>& Forms();
 
+    // Moves and resizes made by code. Each proposes the new outer rectangle
+    // to the snapping hook (WindowPosChanging) before Qt applies it, as the
+    // system does for every position change on Windows. They hide QWidget's
+    // own, so the hook sees the calls made through a TAlphaForm (or derived)
+    // reference; a call through a plain QWidget pointer bypasses it. Where
+    // the system itself reports position changes (Windows), these pass the
+    // call on unchanged and the system's report runs the hook.
+    void move(int x, int y);
+    void move(const QPoint& position) { move(position.x(), position.y()); }
+    void resize(int width, int height);
+    void resize(const QSize& size) { resize(size.width(), size.height()); }
+    void setGeometry(int x, int y, int width, int height);
+    void setGeometry(const QRect& rect) { setGeometry(rect.x(), rect.y(), rect.width(), rect.height()); }
+    // The outer rectangle in one go (the system's MoveWindow): left, top and
+    // the size of the window with its frame.
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+
 protected:
     // The operations Qt's handlers call.
     virtual void DoShow();
@@ -113,8 +131,9 @@ protected:
     virtual void Deactivate();
     virtual void Paint();
     virtual void Resizing();
-    // Native messages: true when handled and not to be passed on. Linux
-    // sends none the form handles; moves arrive through moveEvent.
+    // Native messages: true when handled and not to be passed on. Windows:
+    // the position changes and the start and end of a user's move or size
+    // (alphaform_win.cpp). Linux sends none the form handles.
     virtual bool WndProc(const QByteArray& eventType, void* message, qintptr* result);
     // Dock drags (used by the dock drag object).
     virtual void DoStartDock(TDragDockObjectPtr& dragObject);
@@ -139,7 +158,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -154,6 +172,8 @@ private slots:
     void PM_DockFormPopup();
 
 private:
+    friend class TSnapFormList;  // reads and writes GroupMoved
+
     void ManualDock(QWidget* site, TAlign side);
     void ManualFloat(const QRect& frame);
     bool DockDragMouse(QMouseEvent* event);
@@ -161,7 +181,18 @@ private:
     void EndDockDrag(const QPoint& cursor, bool drop);
     void DockDrop(TDragDockObject& object, QWidget* target, int x, int y);
     void UpdateNativeWindow();
-    void WindowPosChanging(const QPoint& pos);
+    // Rewrites a proposed outer rectangle before it is applied: snapping,
+    // and during a drag of an afSnapDrag form the group move.
+    void WindowPosChanging(TWindowPos& pos);
+    // Whether the form's own move, resize, setGeometry and SetBounds run the
+    // hook: where the system does not report a position change before it is
+    // applied (Linux), for a top-level form that snaps. Never on Windows,
+    // whose WM_WINDOWPOSCHANGING runs the hook for every change.
+    bool HooksMovesByCode() const;
+    // Runs the hook on a move or resize made by code; true when it rewrote
+    // `pos`, which ApplyBounds then applies.
+    bool ProposeBounds(TWindowPos& pos);
+    void ApplyBounds(const TWindowPos& pos);
 
     uint32_t FOptions = 0;
     QWidget* FOwner = nullptr;

@@ -1,24 +1,30 @@
-// Window snapping and placement used by the base form. Only forms built with
-// afSnap, afSnapDrag, afFadeOnOverlap, afCenterOnShow or afCenterOnSet reach
+// Window snapping, group moves, the overlap test and placement for the base
+// form's windows: the rules of snap_rules.h and place_rules.h applied to
+// the application's forms, with the window system's answers about them
+// (window_system.h). Only forms built with afSnap, afSnapDrag,
+// afSnapTarget, afFadeOnOverlap, afCenterOnShow or afCenterOnSet reach
 // these; no window of Halvane asks for them.
 #pragma once
 
 #include <cstdint>
 
+#include "window_utils/place_rules.h"
+#include "window_utils/snap_rules.h"
+
 class QWidget;
 class TAlphaForm;
 
-// The proposed position and size of a moving window (the system's WINDOWPOS).
-struct TWindowPos {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t cx = 0;
-    int32_t cy = 0;
-    uint32_t flags = 0;
-};
-constexpr uint32_t SWP_NOMOVE = 0x0002;
-
+// Rewrites the proposed outer rectangle of a form's window.
 void SnapWindowPos(TAlphaForm* form, TWindowPos& pos);
+// Carries the visible afSnapTarget forms touching the dragged form along by
+// (dx, dy).
 void MoveFormGroup(TAlphaForm* form, int32_t dx, int32_t dy);
 bool OverlapsOtherForm(TAlphaForm* form);
+// Places the form by the placement bits (place_rules.h) relative to the
+// reference window, which may be nullptr; the form's own window or a
+// minimized one counts as none.
+void PlaceForm(TAlphaForm* form, QWidget* reference, uint32_t placement);
 void CenterFormOn(TAlphaForm* form, QWidget* reference);
+// One-shot placement: the window takes the outer rectangle when it is next
+// shown, and is left alone after that.
+void ShowAtStoredRect(QWidget* window, const TRect& outer);
