@@ -19,6 +19,10 @@
 #include "window_utils/snapping.h"
 #include "window_utils/window_system.h"
 
+// The snapping rules read these bits of the option word by their own names.
+static_assert(afDockable == snap_options::Dockable && afSnapTarget == snap_options::SnapTarget &&
+              afSnap == snap_options::Snap && afSnapDrag == snap_options::SnapDrag);
+
 const bool FadeEnabled = false;
 const bool SnapEnabled = true;
 bool UserMoving = false;
