@@ -78,8 +78,13 @@ void TDlgMain::ShowWaitText() {
 }
 
 void TDlgMain::NameRoutine(TDlgMain* window) {
+    // Each look after the first reads only the processes started since.
+    platform::ProcessTable table;
     const name_watch::Services services{
-        SystemList,
+        [&table]() -> std::optional<std::vector<platform::RunningProcess>> {
+            if (!platform::RefreshProcesses(table)) return std::nullopt;
+            return table.processes;
+        },
         platform::OpenProcessForWait,
         platform::WaitForAnyFor,
         platform::CloseHandle,

@@ -116,6 +116,15 @@ struct RunningProcess {
 // The running user processes (Linux: kernel threads left out); false, with
 // the last error set, when the table cannot be read at all.
 bool ListProcesses(std::vector<RunningProcess>& processes);
+// A process table brought up to date by RefreshProcesses: entries of
+// processes that have ended are dropped, new processes are read, and a
+// process still running keeps its entry, so a look costs little more than
+// the list of ids. Processes in id order.
+struct ProcessTable {
+    std::vector<RunningProcess> processes;
+    std::vector<uint32_t> skipped;  // ids read before and left out (Linux: kernel threads)
+};
+bool RefreshProcesses(ProcessTable& table);
 // Whether process names differ by letter case alone (Linux) or not (Windows).
 bool ProcessNamesIgnoreCase();
 

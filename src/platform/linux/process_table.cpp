@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -64,27 +65,71 @@ std::optional<uint32_t> ParsePid(const char* name) {
     return static_cast<uint32_t>(pid);
 }
 
+// A new process's entry, or nothing for a kernel thread (skipped true) or
+// a process that ended while it was read (skipped false).
+std::optional<RunningProcess> ReadProcess(uint32_t pid, const char* name, bool& skipped) {
+    skipped = false;
+    const std::string dir = std::string("/proc/") + name;
+    const auto stat = ReadProcFile(dir + "/stat");
+    if (!stat) return std::nullopt;
+    if (IsKernelThread(*stat)) {
+        skipped = true;
+        return std::nullopt;
+    }
+    const auto cmdline = ReadProcFile(dir + "/cmdline");
+    const auto comm = ReadProcFile(dir + "/comm");
+    if (!cmdline || !comm) return std::nullopt;
+    return RunningProcess{pid, ProcessDisplayName(*cmdline, *comm)};
+}
+
+template <typename T, typename Id>
+const T* FindSorted(const std::vector<T>& items, uint32_t pid, Id id) {
+    const auto it = std::lower_bound(items.begin(), items.end(), pid,
+                                     [&](const T& item, uint32_t value) { return id(item) < value; });
+    return it != items.end() && id(*it) == pid ? &*it : nullptr;
+}
+
 }  // namespace
 
-bool ListProcesses(std::vector<RunningProcess>& processes) {
-    processes.clear();
+bool RefreshProcesses(ProcessTable& table) {
     DIR* proc = ::opendir("/proc");
     if (proc == nullptr) {
         SetErrnoLastError(errno, "/proc: ");
         return false;
     }
+    ProcessTable fresh;
     while (const dirent* entry = ::readdir(proc)) {
         const auto pid = ParsePid(entry->d_name);
         if (!pid) continue;
-        const std::string dir = std::string("/proc/") + entry->d_name;
-        const auto stat = ReadProcFile(dir + "/stat");
-        if (!stat || IsKernelThread(*stat)) continue;
-        const auto cmdline = ReadProcFile(dir + "/cmdline");
-        const auto comm = ReadProcFile(dir + "/comm");
-        if (!cmdline || !comm) continue;
-        processes.push_back({*pid, ProcessDisplayName(*cmdline, *comm)});
+        // An id listed at the last look is the same process: ids are handed
+        // out again only after the counter has gone round pid_max.
+        if (const auto* known =
+                FindSorted(table.processes, *pid, [](const RunningProcess& p) { return p.id; })) {
+            fresh.processes.push_back(*known);
+            continue;
+        }
+        if (FindSorted(table.skipped, *pid, [](uint32_t id) { return id; })) {
+            fresh.skipped.push_back(*pid);
+            continue;
+        }
+        bool skipped = false;
+        if (auto process = ReadProcess(*pid, entry->d_name, skipped))
+            fresh.processes.push_back(std::move(*process));
+        else if (skipped)
+            fresh.skipped.push_back(*pid);
     }
     ::closedir(proc);
+    const auto byId = [](const RunningProcess& a, const RunningProcess& b) { return a.id < b.id; };
+    std::sort(fresh.processes.begin(), fresh.processes.end(), byId);
+    std::sort(fresh.skipped.begin(), fresh.skipped.end());
+    table = std::move(fresh);
+    return true;
+}
+
+bool ListProcesses(std::vector<RunningProcess>& processes) {
+    ProcessTable table;
+    if (!RefreshProcesses(table)) return false;
+    processes = std::move(table.processes);
     return true;
 }
 

@@ -2,8 +2,10 @@
 // process, named by its image name with its ".exe".
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
-#include <tlhelp32.h>
 #include <windows.h>
+
+// After <windows.h>, which it needs.
+#include <tlhelp32.h>
 
 #include "platform/platform.h"
 
@@ -26,6 +28,12 @@ bool ListProcesses(std::vector<RunningProcess>& processes) {
     }
     ::CloseHandle(snapshot);
     return true;
+}
+
+// The snapshot names every process at no extra cost: nothing to keep.
+bool RefreshProcesses(ProcessTable& table) {
+    table.skipped.clear();
+    return ListProcesses(table.processes);
 }
 
 bool ProcessNamesIgnoreCase() {

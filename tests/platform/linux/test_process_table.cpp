@@ -28,4 +28,24 @@ TEST(ListProcesses, NamesEachProcessAsTheProcessListDoes) {
     EXPECT_FALSE(platform::ProcessNamesIgnoreCase());
 }
 
+TEST(RefreshProcesses, ReadsOnlyNewProcessesAndDropsEndedOnes) {
+    platform::ProcessTable table;
+    ASSERT_TRUE(platform::RefreshProcesses(table));
+    EXPECT_TRUE(std::is_sorted(table.processes.begin(), table.processes.end(),
+                               [](const auto& a, const auto& b) { return a.id < b.id; }));
+    EXPECT_FALSE(table.skipped.empty()) << "kernel threads are remembered as left out";
+    // An entry of a process still running is kept as it is: its files are
+    // not read again. One of an ended process goes.
+    const uint32_t own = platform::GetCurrentProcessId();
+    for (auto& p : table.processes)
+        if (p.id == own) p.name = u"kept from the last look";
+    table.processes.push_back({1u << 30, u"ended since"});  // past every id: still in order
+    const halvane_test::NamedChild child("/bin/sleep", "halvane-refresh-probe");
+    ASSERT_GT(child.Pid(), 0u);
+    ASSERT_TRUE(platform::RefreshProcesses(table));
+    EXPECT_TRUE(Lists(table.processes, u"kept from the last look", own));
+    EXPECT_TRUE(Lists(table.processes, u"halvane-refresh-probe", child.Pid()));
+    EXPECT_FALSE(Lists(table.processes, u"ended since", 1u << 30));
+}
+
 }  // namespace
