@@ -1,18 +1,31 @@
 #!/bin/sh
 # Installs the Debian packages Halvane needs to build and test, when any is missing.
 # Usage: scripts/install-deps.sh [extra packages...]
+# A word "a|b" is satisfied by either package and installs a when neither is
+# there: LibreOffice Calc without a user interface (what the tests need)
+# conflicts with the desktop's full one, which must never be replaced.
 set -eu
 
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools \
 libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev libgtest-dev libgmock-dev \
 dbus python3 python3-dbusmock xvfb xauth xdotool imagemagick \
-clang clang-format libclang-rt-14-dev fonts-dejavu-core pulseaudio-utils pulseaudio $*"
+clang clang-format libclang-rt-14-dev fonts-dejavu-core pulseaudio-utils pulseaudio \
+libreoffice-dev libreoffice-calc-nogui|libreoffice-calc $*"
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"
+}
 
 missing=""
-for p in $PACKAGES; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
-        missing="$missing $p"
-    fi
+for word in $PACKAGES; do
+    found=""
+    for p in $(echo "$word" | tr '|' ' '); do
+        if installed "$p"; then
+            found=yes
+            break
+        fi
+    done
+    [ -z "$found" ] && missing="$missing ${word%%|*}"
 done
 [ -z "$missing" ] && exit 0
 
