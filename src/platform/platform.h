@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,45 @@ Handle OpenProcessForWait(uint32_t pid);
 // False when no process has the id any more (it has ended and been reaped).
 // A process that has ended but not yet been reaped still exists.
 bool ProcessExists(uint32_t pid);
+
+// ------------------------------------------------------ process identity
+// A process as a listing saw it. Its id alone may pass to a new process once
+// it has ended; the id with the moment the process started names that one
+// process for good. startTime is in the system's own units and is only ever
+// compared for equality: Linux, clock ticks after boot (field 22 of
+// /proc/<pid>/stat); Windows, the creation time of GetProcessTimes (100 ns
+// units since 1601). 0 when the system will not tell it for a process that
+// exists (Windows: access denied): the id alone then identifies it.
+struct ProcessIdentity {
+    uint32_t pid = 0;
+    uint64_t startTime = 0;
+    bool operator==(const ProcessIdentity&) const = default;
+};
+// The identity of the process that has the id now; nullopt when no process
+// has it (a process that has ended but not yet been reaped still has it).
+std::optional<ProcessIdentity> IdentifyProcess(uint32_t pid);
+// Whether the process a listing saw is still running: the id has not been
+// freed, nor passed to a process that started at another moment.
+inline bool StillRunning(const ProcessIdentity& listed, const std::optional<ProcessIdentity>& now) {
+    return now.has_value() && *now == listed;
+}
+
+// What the process list shows of a process on request: its whole command
+// line (its words joined by blanks, at most MaximumCommandLineShown
+// characters, longer ones cut with "...") and the name of the user it runs as
+// (the number when the user has no name). Both are empty when the process is
+// gone, or when its id now belongs to another process than identity says.
+// Linux: /proc/<pid>/cmdline and the owner of /proc/<pid>, read through one
+// open /proc/<pid> directory, which stays with the process it was opened for.
+// Windows: the command line the process was started with (or, where it
+// cannot be read, the image's full path) and the user of its token.
+struct ProcessDescription {
+    std::u16string commandLine;
+    std::u16string owner;
+};
+constexpr size_t MaximumCommandLineShown = 1024;
+ProcessDescription DescribeProcess(const ProcessIdentity& identity);
+
 // An unnamed auto-reset event, not signalled. NoHandle on failure.
 Handle CreateAutoResetEvent();
 bool SetEvent(Handle event);

@@ -19,3 +19,17 @@ std::u16string ProcessDisplayName(std::string_view cmdline, std::string_view com
     }
     return DecodeUtf8(word);
 }
+
+std::u16string CommandLineShown(std::string_view cmdline, size_t limit) {
+    while (!cmdline.empty() && cmdline.back() == '\0') cmdline.remove_suffix(1);
+    std::u16string text = DecodeUtf8(cmdline);
+    for (char16_t& c : text)
+        if (c == u'\0') c = u' ';
+    if (text.size() > limit) {
+        text.resize(limit >= 3 ? limit - 3 : 0);
+        // A cut between the halves of a surrogate pair would leave half a character.
+        if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+        text += u"...";
+    }
+    return text;
+}

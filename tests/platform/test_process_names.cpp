@@ -37,3 +37,31 @@ TEST(ProcessDisplayName, BaseNameOfTheFirstWordElseTheShortName) {
         EXPECT_EQ(ProcessDisplayName(c.cmdline, c.comm), c.expected);
     }
 }
+
+TEST(CommandLineShown, WordsJoinedByBlanksAndCutAtTheLimit) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::string_view cmdline;
+        size_t limit;
+        std::u16string expected;
+    } cases[] = {
+        {"words", "/usr/bin/python3\0-m\0http.server\0"sv, 100, u"/usr/bin/python3 -m http.server"},
+        {"rewritten_title", "sshd: alice@pts/0\0\0\0"sv, 100, u"sshd: alice@pts/0"},
+        {"empty", ""sv, 100, u""},
+        {"only_nuls", "\0\0"sv, 100, u""},
+        {"empty_word_inside", "a\0\0b\0"sv, 100, u"a  b"},
+        {"at_the_limit", "abcdef\0"sv, 6, u"abcdef"},
+        {"over_the_limit", "abcdefg\0"sv, 6, u"abc..."},
+        {"utf8", "caf\xc3\xa9\0x\0"sv, 100, u"caf\u00e9 x"},
+        // A character beyond the basic plane is never cut in half.
+        {"surrogate_pair_at_the_cut",
+         "ab\xf0\x9f\x98\x80"
+         "cdef"sv,
+         6, u"ab..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CommandLineShown(c.cmdline, c.limit), c.expected);
+    }
+}

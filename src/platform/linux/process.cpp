@@ -4,18 +4,26 @@
 // never be mistaken for it. An event is an eventfd whose counter a reported
 // wait reads back to 0, which makes it auto-reset.
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/linux/errno_error.h"
+#include "platform/linux/proc_files.h"
 #include "platform/platform.h"
+#include "platform/process_names.h"
+#include "platform/utf8.h"
 
 // glibc 2.36 has the call but its <sys/pidfd.h> lacks C linkage for C++.
 extern "C" int pidfd_open(pid_t pid, unsigned int flags) noexcept;
@@ -84,6 +92,56 @@ bool ProcessExists(uint32_t pid) {
     if (pid == 0 || pid > INT_MAX) return false;
     // Signal 0 only checks: EPERM means it exists but belongs to another user.
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+std::optional<ProcessIdentity> IdentityFromStat(uint32_t pid, const std::optional<std::string>& stat) {
+    if (!stat) return std::nullopt;
+    const auto start = StatStartTime(*stat);
+    if (!start) return std::nullopt;
+    return ProcessIdentity{pid, *start};
+}
+
+std::u16string UserName(uid_t uid) {
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < 1 << 20)
+        buffer.resize(buffer.size() * 2);
+    if (found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0')
+        return DecodeUtf8(found->pw_name);
+    const std::string number = std::to_string(uid);
+    return std::u16string(number.begin(), number.end());
+}
+
+}  // namespace
+
+std::optional<ProcessIdentity> IdentifyProcess(uint32_t pid) {
+    if (pid == 0 || pid > INT_MAX) return std::nullopt;
+    return IdentityFromStat(pid, ReadProcFile("/proc/" + std::to_string(pid) + "/stat"));
+}
+
+ProcessDescription DescribeProcess(const ProcessIdentity& identity) {
+    if (identity.pid == 0 || identity.pid > INT_MAX) return {};
+    // Files read through this descriptor belong to the process it was opened
+    // for, even once its id has passed to another: they fail when it is gone.
+    const int dir =
+        open(("/proc/" + std::to_string(identity.pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return {};
+    ProcessDescription description;
+    struct stat owner {};
+    if (IdentityFromStat(identity.pid, ReadProcFile(dir, "stat")) == identity && fstat(dir, &owner) == 0) {
+        // Up to four bytes a character, and one more than is shown, so that a
+        // longer command line is seen to be longer.
+        if (const auto cmdline = ReadProcFile(dir, "cmdline", 4 * (MaximumCommandLineShown + 1))) {
+            description.commandLine = CommandLineShown(*cmdline, MaximumCommandLineShown);
+            description.owner = UserName(owner.st_uid);
+        }
+    }
+    close(dir);
+    return description;
 }
 
 Handle CreateAutoResetEvent() {

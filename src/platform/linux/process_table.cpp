@@ -1,58 +1,21 @@
 // The table of running processes, read from /proc: one entry per user-space
 // process, named as a user knows it (its program's name).
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/linux/errno_error.h"
+#include "platform/linux/proc_files.h"
 #include "platform/platform.h"
 #include "platform/process_names.h"
 
 namespace platform {
 
 namespace {
-
-// A whole small /proc file; nothing when it cannot be read (the process ended).
-std::optional<std::string> ReadProcFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(chunk, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
-
-// Kernel threads carry PF_KTHREAD in the flags of their stat line, and their
-// parent is kthreadd (pid 2).
-bool IsKernelThread(const std::string& stat) {
-    constexpr unsigned long PfKthread = 0x00200000;
-    const size_t paren = stat.rfind(')');
-    if (paren == std::string::npos) return false;
-    unsigned long ppid = 0, flags = 0;
-    char state = 0;
-    int pgrp = 0, session = 0, tty = 0, tpgid = 0;
-    if (std::sscanf(stat.c_str() + paren + 1, " %c %lu %d %d %d %d %lu", &state, &ppid, &pgrp, &session, &tty,
-                    &tpgid, &flags) != 7)
-        return false;
-    return (flags & PfKthread) != 0 || ppid == 2;
-}
 
 std::optional<uint32_t> ParsePid(const char* name) {
     if (*name == '\0') return std::nullopt;
