@@ -2,27 +2,18 @@
 // signal, the update bracket, the item height and the column layout.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include "dlg_config/check_list_box.h"
 
 namespace {
 
-// Exposes the view's item options to find where a check box is drawn.
-class ProbedCheckListBox : public TCheckListBox {
-public:
-    QPoint CheckBoxCentre(int row) {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        option.rect = visualItemRect(item(row));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        option.checkState = item(row)->checkState();
-        return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this).center();
-    }
-};
+QPoint CheckBoxCentre(const TCheckListBox& list, int row) {
+    return list.CheckBoxRect(row).center();
+}
 
 QStringList Texts(const TCheckListBox& list) {
     QStringList texts;
@@ -40,6 +31,92 @@ TEST(CheckListBox, KeepsItsItemsSortedWithoutRegardToLetterCase) {
     EXPECT_EQ(list.Add("c (1)"), 2) << "Add answers the row it took";
     EXPECT_EQ(list.Text(99), QString());
     EXPECT_EQ(list.Text(-1), QString());
+}
+
+TEST(CheckListBox, SortsByNameThenByIdAsANumber) {
+    TCheckListBox list;
+    for (const char* text :
+         {"bash (12200)", "bash (1519)", "Bash (3)", "bash (2)", "bash-x (1)", "bash", "b (9)"})
+        list.Add(text);
+    // Letter case decides only between names otherwise equal; a text without
+    // an id sorts as a name with none, before its own name's ids.
+    EXPECT_EQ(Texts(list), (QStringList{"b (9)", "Bash (3)", "bash", "bash (2)", "bash (1519)",
+                                        "bash (12200)", "bash-x (1)"}));
+}
+
+TEST(CheckListBox, KeepsATagWithEachItem) {
+    TCheckListBox list;
+    list.Add("b (2)", QVariant(20));
+    list.Add("a (1)");
+    list.Add("c (3)", QVariant(30));
+    EXPECT_EQ(list.Tag(0), QVariant()) << "no tag";
+    EXPECT_EQ(list.Tag(1), QVariant(20)) << "the tag moves with its item";
+    EXPECT_EQ(list.Tag(2), QVariant(30));
+    EXPECT_EQ(list.Tag(3), QVariant());
+}
+
+TEST(CheckListBox, AsksForTheDescriptionOnceWhenItIsFirstWanted) {
+    TCheckListBox list;
+    int asked = 0;
+    list.Add("a (1)", {}, [&asked] {
+        ++asked;
+        return QString("<i>a</i> & more");
+    });
+    list.Add("b (2)");
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(list.item(0)->data(Qt::AccessibleDescriptionRole).toString(), "<i>a</i> & more");
+    EXPECT_EQ(list.item(0)->data(Qt::ToolTipRole).toString(), "<p>&lt;i&gt;a&lt;/i&gt; &amp; more</p>");
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(list.item(1)->data(Qt::ToolTipRole).isValid());
+}
+
+TEST(FitItemText, CutsTheNameAndKeepsTheId) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString longName = "gnome-session-binary-with-a-very-long-name (123456)";
+    const QString id = " (123456)";
+    const int full = metrics.horizontalAdvance(longName);
+    const struct {
+        const char* name;
+        QString text;
+        int width;
+        QString expected;  // empty: cut, ending in the id
+    } cases[] = {
+        {"fits", "bash (1519)", 1000, "bash (1519)"},
+        {"just_fits", longName, full, longName},
+        {"one_pixel_short", longName, full - 1, {}},
+        {"half", longName, full / 2, {}},
+        {"only_the_id", longName, metrics.horizontalAdvance(id), id},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fitted = FitItemText(c.text, metrics, c.width);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(fitted, c.expected);
+            continue;
+        }
+        EXPECT_TRUE(fitted.endsWith(QString::fromUtf16(u"\u2026") + id)) << fitted.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(fitted), c.width);
+    }
+    // A text of another form is cut at its end.
+    EXPECT_EQ(FitItemText("abcdefghijklmnopqrstuvwxyz", metrics, metrics.horizontalAdvance("abcdefghij")),
+              metrics.elidedText("abcdefghijklmnopqrstuvwxyz", Qt::ElideRight,
+                                 metrics.horizontalAdvance("abcdefghij")));
+}
+
+TEST(CheckListBox, ALongNameInItsColumnKeepsTheIdInView) {
+    TCheckListBox list;
+    list.resize(405, 114);
+    list.SetColumns(2);
+    list.Add("bash (7)");
+    list.Add("a-process-with-a-name-far-too-long-for-its-column (123456)");
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(list.Text(0).startsWith("a-process"));
+    const QString shown = list.ShownText(0);
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf16(u"\u2026 (123456)"))) << shown.toStdString();
+    EXPECT_LE(list.visualItemRect(list.item(0)).width(), list.viewport()->width() / 2);
+    EXPECT_EQ(list.ShownText(1), "bash (7)");
+    EXPECT_EQ(list.ShownText(5), "");
 }
 
 TEST(CheckListBox, ItemsAreCheckableAndStartUnchecked) {
@@ -82,7 +159,7 @@ TEST(CheckListBox, SignalsEveryChangeOfACheckMarkByCode) {
 }
 
 TEST(CheckListBox, SpaceKeyAndClickOnTheBoxToggleAndSignal) {
-    ProbedCheckListBox list;
+    TCheckListBox list;
     list.resize(300, 120);
     list.Add("a (1)");
     list.Add("b (2)");
@@ -97,10 +174,48 @@ TEST(CheckListBox, SpaceKeyAndClickOnTheBoxToggleAndSignal) {
     ASSERT_EQ(toggled.count(), 1);
     EXPECT_EQ(toggled.at(0).at(0).toInt(), 1);
 
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.CheckBoxCentre(0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CheckBoxCentre(list, 0));
     EXPECT_TRUE(list.Checked(0));
     ASSERT_EQ(toggled.count(), 2);
     EXPECT_EQ(toggled.at(1).at(0).toInt(), 0);
+}
+
+// As a real double-click comes: press, release, double-click, release.
+void DoubleClick(QWidget* viewport, const QPoint& at) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+TEST(CheckListBox, DoubleClickNamesTheItemUnderThePointerAndWhetherOnItsBox) {
+    TCheckListBox list;
+    list.resize(300, 120);
+    list.Add("a (1)");
+    list.Add("b (2)");
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.SetItemIndex(0);
+    QSignalSpy doubleClicks(&list, &TCheckListBox::itemDoubleClickedAt);
+
+    const QPoint box = CheckBoxCentre(list, 1);
+    EXPECT_TRUE(list.OnCheckBox(1, box));
+    EXPECT_EQ(list.RowAt(box), 1);
+    DoubleClick(list.viewport(), box);
+    ASSERT_EQ(doubleClicks.count(), 1);
+    EXPECT_EQ(doubleClicks.at(0).at(0).toInt(), 1) << "the item under the pointer, not the current one";
+    EXPECT_TRUE(doubleClicks.at(0).at(1).toBool());
+    EXPECT_TRUE(list.Checked(1)) << "the box's own click";
+    EXPECT_EQ(list.ItemIndex(), 0) << "Qt makes no item current for a click on its box";
+
+    const QRect text = list.visualItemRect(list.item(1));
+    const QPoint onText(text.right() - 10, text.center().y());
+    EXPECT_FALSE(list.OnCheckBox(1, onText));
+    DoubleClick(list.viewport(), onText);
+    ASSERT_EQ(doubleClicks.count(), 2);
+    EXPECT_EQ(doubleClicks.at(1).at(0).toInt(), 1);
+    EXPECT_FALSE(doubleClicks.at(1).at(1).toBool());
+    EXPECT_EQ(list.RowAt(QPoint(5, 110)), -1) << "below the items";
 }
 
 TEST(CheckListBox, ItemIndexIsTheCurrentRowOrMinusOne) {
