@@ -8,6 +8,7 @@
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/perf_data.h"
 #include "services/shutdown.h"
+#include "services/texts.h"
 
 namespace {
 
@@ -120,9 +121,48 @@ void FillProcessList(TCheckListBox* list, const RegistryCalls& registry) {
         ReadProcessInstances(block.data(), available, *counters.idProcessIndex, registry.currentProcessId());
     if (!pairs) return;
 
+    // What the user had checked, and the item they were on, by identity:
+    // an id alone may belong to another process by now.
+    std::vector<platform::ProcessIdentity> checked;
+    for (int row = 0; row < list->Count(); ++row)
+        if (const auto identity = ListedIdentity(*list, row); identity && list->Checked(row))
+            checked.push_back(*identity);
+    const auto current = ListedIdentity(*list, list->ItemIndex());
+
     const UpdateBracket bracket(list);
     list->Clear();
-    for (const ProcessInstance& process : *pairs)
-        list->Add(
-            QString::fromStdU16String(FormatProcessItem(process.name, process.id, platform::ImageSuffix())));
+    for (const ProcessInstance& process : *pairs) {
+        // A process that has ended since the block was read is not listed.
+        const auto identity = registry.identify(process.id);
+        if (!identity) continue;
+        const QString text =
+            QString::fromStdU16String(FormatProcessItem(process.name, process.id, platform::ImageSuffix()));
+        auto describe = [describe = registry.describe, identity = *identity,
+                         name = process.name + platform::ImageSuffix()] {
+            return QString::fromStdU16String(ProcessTooltip(name, describe(identity)));
+        };
+        const int row = list->Add(text, QVariant::fromValue(*identity), std::move(describe));
+        // Later items may come before it, so its row counts only now.
+        if (std::find(checked.begin(), checked.end(), *identity) != checked.end())
+            list->SetChecked(row, true);
+    }
+    if (current)
+        for (int row = 0; row < list->Count(); ++row)
+            if (ListedIdentity(*list, row) == current) list->SetItemIndex(row);
+}
+
+std::optional<platform::ProcessIdentity> ListedIdentity(const TCheckListBox& list, int row) {
+    const QVariant tag = list.Tag(row);
+    if (!tag.canConvert<platform::ProcessIdentity>()) return std::nullopt;
+    return tag.value<platform::ProcessIdentity>();
+}
+
+std::u16string ProcessTooltip(const std::u16string& name, const platform::ProcessDescription& description) {
+    if (description.commandLine.empty() && description.owner.empty())
+        return Tr(u"This process has ended.", u"Questo processo \u00e8 terminato.");
+    std::u16string text = description.commandLine.empty() ? name : description.commandLine;
+    text += u'\n';
+    text += Tr(u"User: ", u"Utente: ");
+    text += description.owner;
+    return text;
 }

@@ -1,10 +1,13 @@
 // FillProcessList against a scripted registry: the order of the calls, the
-// reports of the failures, the list kept on every failure, the refill.
+// reports of the failures, the list kept on every failure, the refill with
+// the check marks of the processes still running, and the tooltips.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QTest>
+#include <QTextDocument>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "dlg_config/check_list_box.h"
@@ -12,6 +15,7 @@
 #include "perf_block_writer.h"
 #include "platform/platform.h"
 #include "support/box_answerer.h"
+#include "support/scopes.h"
 
 namespace {
 
@@ -64,6 +68,12 @@ struct FakeRegistry {
     std::vector<uint32_t> perfBuffers;
     bool perfBuffersZeroed = true;
     std::vector<platform::RegKey> closed;
+    // The processes running, by id, with their start times: every listed one
+    // of NormalBlock, started at ten times its id.
+    std::map<uint32_t, uint64_t> starts = {
+        {904, 9040}, {1001, 10010}, {688, 6880}, {OwnId, 42420}, {12, 120}};
+    std::map<uint32_t, platform::ProcessDescription> descriptions;
+    std::vector<platform::ProcessIdentity> described;
 
     RegistryCalls Calls() {
         RegistryCalls calls;
@@ -86,6 +96,15 @@ struct FakeRegistry {
             return ErrorSuccess;
         };
         calls.currentProcessId = [] { return OwnId; };
+        calls.identify = [this](uint32_t pid) -> std::optional<platform::ProcessIdentity> {
+            const auto it = starts.find(pid);
+            if (it == starts.end()) return std::nullopt;
+            return platform::ProcessIdentity{pid, it->second};
+        };
+        calls.describe = [this](const platform::ProcessIdentity& identity) {
+            described.push_back(identity);
+            return descriptions[identity.pid];
+        };
         return calls;
     }
 
@@ -242,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ----------------------------------------------------------------- refill
 
-TEST_F(FillProcessListTest, RefillsSortedDropsCheckMarksAndLeavesOutZeroAndItself) {
+TEST_F(FillProcessListTest, RefillsSortedAndLeavesOutZeroAndItself) {
     halvane_test::BoxAnswerer answerer;
     FillProcessList(&list, registry.Calls());
 
@@ -313,6 +332,75 @@ TEST_F(FillProcessListTest, RefillIsOneUpdateWithOneRepaint) {
     EXPECT_TRUE(list.updatesEnabled());
     QTest::qWait(50);
     EXPECT_EQ(counter.paints, 1);
+}
+
+// ------------------------------------------- check marks kept by identity
+
+int RowOf(const TCheckListBox& list, uint32_t pid) {
+    for (int row = 0; row < list.Count(); ++row)
+        if (list.Text(row).endsWith(QString(" (%1)").arg(pid))) return row;
+    return -1;
+}
+
+TEST_F(FillProcessListTest, RefillKeepsTheCheckMarksOfTheSameProcessesOnly) {
+    FillProcessList(&list, registry.Calls());
+    ASSERT_EQ(list.Count(), 4);
+    for (uint32_t pid : {904u, 1001u, 688u}) list.SetChecked(RowOf(list, pid), true);
+    list.SetItemIndex(RowOf(list, 904));
+    EXPECT_EQ(ListedIdentity(list, RowOf(list, 904)), (platform::ProcessIdentity{904, 9040}));
+
+    // 688 has ended; 1001 has ended and its id belongs to a new process; 12
+    // ends between the reading of the block and its identity.
+    registry.block =
+        WriteFixtureBlock(
+            halvane_test::SpecOf({{u"svchost", 904}, {u"bash", 1001}, {u"a(b)", 12}, {u"newcomer", 77}}))
+            .bytes;
+    registry.starts = {{904, 9040}, {1001, 99999}, {77, 770}};
+    FillProcessList(&list, registry.Calls());
+
+    EXPECT_EQ(Texts(list), (QStringList{Item("bash", 1001), Item("newcomer", 77), Item("svchost", 904)}));
+    EXPECT_TRUE(list.Checked(RowOf(list, 904))) << "the same process, still running";
+    EXPECT_FALSE(list.Checked(RowOf(list, 1001))) << "another process under the checked one's id";
+    EXPECT_FALSE(list.Checked(RowOf(list, 77)));
+    EXPECT_EQ(list.ItemIndex(), RowOf(list, 904)) << "the current item stays current";
+    EXPECT_EQ(ListedIdentity(list, RowOf(list, 1001)), (platform::ProcessIdentity{1001, 99999}));
+    EXPECT_EQ(ListedIdentity(list, -1), std::nullopt);
+}
+
+// ------------------------------------------------------------- tooltips
+
+TEST_F(FillProcessListTest, TooltipShowsTheCommandLineAndTheUserOfTheListedProcess) {
+    registry.descriptions[1001] = {u"/usr/bin/bash --login <b>x</b>", u"alice"};
+    registry.descriptions[904] = {u"", u"bob"};  // no command line: a kernel thread, a zombie
+    FillProcessList(&list, registry.Calls());
+    EXPECT_TRUE(registry.described.empty()) << "nothing is described until it is wanted";
+
+    const QListWidgetItem* bash = list.item(RowOf(list, 1001));
+    const QString plain = "/usr/bin/bash --login <b>x</b>\nUser: alice";
+    EXPECT_EQ(bash->data(Qt::AccessibleDescriptionRole).toString(), plain);
+    // The tooltip is that text, never read as markup.
+    EXPECT_EQ(bash->data(Qt::ToolTipRole).toString(), Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal));
+    EXPECT_TRUE(bash->data(Qt::ToolTipRole).toString().contains("&lt;b&gt;x&lt;/b&gt;"));
+    EXPECT_EQ(registry.described, (std::vector<platform::ProcessIdentity>{{1001, 10010}}))
+        << "asked once, for the process as listed";
+
+    EXPECT_EQ(list.item(RowOf(list, 904))->data(Qt::AccessibleDescriptionRole).toString(),
+              Item("svchost", 904).section(' ', 0, 0) + "\nUser: bob");
+    EXPECT_EQ(list.item(RowOf(list, 12))->data(Qt::AccessibleDescriptionRole).toString(),
+              "This process has ended.");
+}
+
+TEST(ProcessTooltipText, BothLanguages) {
+    const platform::ProcessDescription running{u"sleep 30", u"alice"};
+    const platform::ProcessDescription ended{};
+    {
+        const halvane_test::LanguageScope english(0x09);
+        EXPECT_EQ(ProcessTooltip(u"sleep", running), u"sleep 30\nUser: alice");
+        EXPECT_EQ(ProcessTooltip(u"sleep", ended), u"This process has ended.");
+    }
+    const halvane_test::LanguageScope italian(0x10);
+    EXPECT_EQ(ProcessTooltip(u"sleep", running), u"sleep 30\nUtente: alice");
+    EXPECT_EQ(ProcessTooltip(u"sleep", ended), u"Questo processo \u00e8 terminato.");
 }
 
 }  // namespace
