@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
+#include "platform/platform.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "services/texts.h"
@@ -38,6 +40,17 @@ public:
     }
 };
 
+// Whether every process of /PID can be waited for, as attaching them would
+// find; the handles are closed again at once.
+bool ProcessesCanBeOpened(const std::vector<uint32_t>& pids) {
+    for (const uint32_t pid : pids) {
+        const platform::Handle process = platform::OpenProcessForWait(pid);
+        if (process == platform::NoHandle) return false;
+        platform::CloseHandle(process);
+    }
+    return true;
+}
+
 void RunWindows(const RunSettings& settings) {
     // The display name follows the application name ("Halvane"); setting it
     // as well would make Qt append it to every window title.
@@ -55,20 +68,26 @@ void RunWindows(const RunSettings& settings) {
 
     // Declared after the countdown window, so it is destroyed first.
     std::unique_ptr<TDlgConfig> dialog;
-    bool showMain = true;
     if (settings.config) {
         // The configuration dialog shows the countdown window on Apply; until
         // then the countdown window stays hidden.
         dialog = std::make_unique<TDlgConfig>();
         DlgConfig = dialog.get();
-        DlgConfig->show();
-        showMain = false;
     }
     ApplyRunSettings(*DlgMain, settings);
 
+    // With /CONFIG the processes of /PID are the dialog's first choice, shown
+    // checked: what is applied replaces them, so nothing is attached before.
+    bool attached = true;
+    if (!settings.pids.empty()) {
+        if (DlgConfig == nullptr)
+            attached =
+                DlgMain->WatchProcesses(settings.pids.data(), static_cast<int32_t>(settings.pids.size()));
+        else if ((attached = ProcessesCanBeOpened(settings.pids)))
+            DlgConfig->CheckProcesses(settings.pids);
+    }
     std::u16string missing;
-    if (!settings.pids.empty() &&
-        !DlgMain->WatchProcesses(settings.pids.data(), static_cast<int32_t>(settings.pids.size()))) {
+    if (!attached) {
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
     } else if (!DlgMain->WatchNames(settings.names, missing)) {
         // A name that matches nothing is most likely a typo: refused, so
@@ -78,7 +97,10 @@ void RunWindows(const RunSettings& settings) {
         else
             ShowSystemError();
     } else {
-        if (showMain) DlgMain->show();
+        if (DlgConfig != nullptr)
+            DlgConfig->show();
+        else
+            DlgMain->show();
         QApplication::exec();
     }
     DlgConfig = nullptr;

@@ -1,10 +1,12 @@
 #include "dlg_config/config_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "platform/ascii_text.h"
+#include "services/texts.h"
 
 namespace {
 
@@ -130,21 +132,24 @@ std::optional<int32_t> StrToInt(std::u16string_view text) {
     return FitInt32(negative ? -value : value);
 }
 
-std::u16string ConfigErrorMessage(const TConfigError& error, bool italian) {
+std::u16string ConfigErrorMessage(const TConfigError& error) {
     switch (error.Fault) {
         case TConfigFault::None:
             return {};
         case TConfigFault::NotAnInteger:
             return u"'" + error.Text +
-                   (italian ? u"' non è un valore intero valido" : u"' is not a valid integer value");
+                   Tr(u"' is not a valid integer value", u"' non è un valore intero valido");
         case TConfigFault::WaitTooLong:
-            return italian ? u"L'attesa è troppo lunga." : u"The wait is too long.";
+            return Tr(u"The wait is too long.", u"L'attesa è troppo lunga.");
         case TConfigFault::TooManyProcesses: {
             std::u16string count;
             for (char c : std::to_string(MaxWaitProcesses)) count.push_back(static_cast<char16_t>(c));
-            return italian ? u"Scegliere al massimo " + count + u" processi."
-                           : u"Choose at most " + count + u" processes.";
+            return Italian() ? u"Scegliere al massimo " + count + u" processi."
+                             : u"Choose at most " + count + u" processes.";
         }
+        case TConfigFault::TimeExceeded:
+            // The command line's refusal of a time already past.
+            return CommandErrorText(CommandError::TimeExceeded);
     }
     return {};
 }
@@ -202,9 +207,13 @@ TApplyVerdict ApplyRule(const TConfigInput& in) {
 THandOver HandOver(const TConfigInput& in) {
     THandOver out;
     if (in.Mode == cmTimer) {
+        // A target reached while the dialog sat open would power off at once,
+        // with no countdown to abort: it is refused as the command line
+        // refuses a time already past.
         const auto seconds = TimerSeconds(in);
-        if (!seconds) {
-            out.Error = {TConfigFault::WaitTooLong, {}};
+        if (!seconds || *seconds <= 0) {
+            const bool ahead = TimerDifference(in) > 0;
+            out.Error = {ahead && !seconds ? TConfigFault::WaitTooLong : TConfigFault::TimeExceeded, {}};
             return out;
         }
         out.SecondsLeft = *seconds;
@@ -224,11 +233,15 @@ THandOver HandOver(const TConfigInput& in) {
             return out;
         }
         for (const auto& item : in.CheckedItems) {
-            const auto id = ProcessIdOfItem(item);
+            const auto id = ProcessIdOfItem(item.Text);
             if (!id) {
                 out.ProcessIds.clear();
-                out.Error = NotAnInteger(IdTextOfItem(item));
+                out.Error = NotAnInteger(IdTextOfItem(item.Text));
                 return out;
+            }
+            if (in.Identify) {
+                const auto now = in.Identify(*id);
+                if (item.Identity ? !platform::StillRunning(*item.Identity, now) : !now) continue;
             }
             out.ProcessIds.push_back(*id);
         }
@@ -237,6 +250,11 @@ THandOver HandOver(const TConfigInput& in) {
     out.Action = out.SecondsLeft != 0 || in.Mode == cmWaitForProcess ? THandOverAction::ShowCountdown
                                                                      : THandOverAction::PowerOffNow;
     return out;
+}
+
+TSize MinimumClientSize(TSize frame) {
+    return {std::clamp(MinOuterSize.Width - frame.Width, 0, DesignClientSize.Width),
+            std::clamp(MinOuterSize.Height - frame.Height, 0, DesignClientSize.Height)};
 }
 
 std::optional<uint32_t> ProcessIdOfItem(std::u16string_view item) {

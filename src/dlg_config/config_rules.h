@@ -53,6 +53,13 @@ enum TConfigMode : int { cmCountdown = 0, cmTimer = 1, cmWaitForProcess = 2 };
 // One wait of the process watcher covers at most this many processes.
 constexpr size_t MaxWaitProcesses = platform::MaximumWaitProcesses;
 
+// A checked item of the process list: its text, and the identity its
+// process had when the list was read, when the list recorded one.
+struct TCheckedItem {
+    std::u16string Text;
+    std::optional<platform::ProcessIdentity> Identity;
+};
+
 // What the rules read from the dialog's controls.
 struct TConfigInput {
     int Mode = cmCountdown;
@@ -60,7 +67,7 @@ struct TConfigInput {
     TDateTime DateValue = 0;                 // DTP_Date: its date counts
     TDateTime TimeValue = 0;                 // DTP_Time: its time of day counts
     TDateTime Now = 0;
-    std::vector<std::u16string> CheckedItems;  // texts of the checked items, in list order
+    std::vector<TCheckedItem> CheckedItems;  // in list order
     // Local wall-clock date-time to a universal one on the same scale. The
     // timer difference is taken between universal values, so that a target
     // across a daylight-saving change is still reached at its wall-clock
@@ -70,6 +77,9 @@ struct TConfigInput {
     // time in the hour repeated when clocks go back names two moments, and
     // converting Now back from it could take the wrong one. Empty: converted.
     std::optional<TDateTime> UniversalNow;
+    // The identity of the process that has an id now (IdentifyProcess).
+    // Empty: every checked process counts as still running.
+    std::function<std::optional<platform::ProcessIdentity>(uint32_t)> Identify;
 };
 
 // Why a rule could not decide or a hand-over was refused.
@@ -78,13 +88,14 @@ enum class TConfigFault {
     NotAnInteger,      // Text holds the text that failed to convert
     WaitTooLong,       // the seconds do not fit the countdown's signed 32-bit count
     TooManyProcesses,  // more processes than one wait covers
+    TimeExceeded,      // the Timer target leaves no whole second to count down
 };
 struct TConfigError {
     TConfigFault Fault = TConfigFault::None;
     std::u16string Text;
 };
-// The message of an error box for the error, English or Italian.
-std::u16string ConfigErrorMessage(const TConfigError& error, bool italian);
+// The message of an error box for the error, in the language of LanguageId.
+std::u16string ConfigErrorMessage(const TConfigError& error);
 
 // The difference, in days of elapsed time, between the chosen moment (the
 // date of DateValue at the time of day of TimeValue) and Now.
@@ -118,6 +129,9 @@ struct THandOver {
     THandOverAction Action = THandOverAction::Abandon;
     int32_t SecondsLeft = 0;
     bool Watch = false;  // attach ProcessIds (Wait for process mode)
+    // The checked processes still running, in list order. One that has
+    // ended, or whose id has passed to a process that started at another
+    // moment, counts as ended and is left out.
     std::vector<uint32_t> ProcessIds;
     TConfigError Error;
 };
@@ -127,6 +141,17 @@ THandOver HandOver(const TConfigInput& input);
 // after the last "(", without the closing parenthesis. nullopt when that
 // does not convert.
 std::optional<uint32_t> ProcessIdOfItem(std::u16string_view item);
+
+// The minimum client size of the dialog for the frame the window manager
+// gives it: the outer size never below MinOuter, and the client never held
+// above its design size, whatever the frame (none yet, or a thin one).
+struct TSize {
+    int Width = 0, Height = 0;
+    bool operator==(const TSize&) const = default;
+};
+constexpr TSize DesignClientSize{445, 291};
+constexpr TSize MinOuterSize{461, 329};
+TSize MinimumClientSize(TSize frame);
 
 // Columns of the process list for its width in pixels.
 constexpr int ProcessColumnWidth = 202;

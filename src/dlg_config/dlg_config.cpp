@@ -41,14 +41,26 @@ QString Q(const char16_t* text) {
 
 TDlgConfig::NowSource CurrentNowSource = &LocalNow;
 
-// The form's design: its client size, and the frame a window of that outer
-// size is given until the real frame is known.
-constexpr int DesignWidth = 445;
-constexpr int DesignHeight = 291;
-constexpr QSize DesignFrame(TDlgConfig::MinOuterWidth - DesignWidth,
-                            TDlgConfig::MinOuterHeight - DesignHeight);
+// The form's design: its client size, and the frame that makes its outer
+// size the minimum one, reckoned with until the real frame is known.
+constexpr int DesignWidth = DesignClientSize.Width;
+constexpr int DesignHeight = DesignClientSize.Height;
+constexpr QSize DesignFrame(MinOuterSize.Width - DesignWidth, MinOuterSize.Height - DesignHeight);
 
 }  // namespace
+
+class TDlgConfig::HeldChange {
+public:
+    explicit HeldChange(TDlgConfig* dialog) : dialog_(dialog) { ++dialog_->ChangeHolds; }
+    ~HeldChange() {
+        if (--dialog_->ChangeHolds == 0 && std::exchange(dialog_->ChangePending, false)) dialog_->Change();
+    }
+    HeldChange(const HeldChange&) = delete;
+    HeldChange& operator=(const HeldChange&) = delete;
+
+private:
+    TDlgConfig* dialog_;
+};
 
 // --------------------------------------------------------------- TDlgConfig
 
@@ -102,11 +114,12 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     // Selecting an item, and every change of a check mark, whoever made it.
     connect(CLB_Process, &QListWidget::currentRowChanged, this, &TDlgConfig::Change);
     connect(CLB_Process, &TCheckListBox::checkToggled, this, &TDlgConfig::Change);
-    connect(CLB_Process, &QListWidget::itemDoubleClicked, this, &TDlgConfig::CLB_ProcessDblClick);
+    connect(CLB_Process, &TCheckListBox::itemDoubleClickedAt, this, &TDlgConfig::CLB_ProcessDblClick);
 
     Applied = false;
 
     if (Italian()) SetItalianTexts();
+    SetAccessibleNames();
     AddModeItems();
     // Labels size themselves to their text, whatever font stands in for Tahoma.
     for (QLabel* label : {LBL_Delay, LBL_DelayH, LBL_DelayM, LBL_DelayS, LBL_Time}) label->adjustSize();
@@ -166,6 +179,37 @@ void TDlgConfig::SetUpProcessMenu() {
     connect(PM_UnselectAll, &QAction::triggered, this, &TDlgConfig::PM_UnselectAllClick);
     connect(CLB_Process, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PM_Process->popup(CLB_Process->viewport()->mapToGlobal(at)); });
+}
+
+// The delay fields, the pickers and the list have no label of their own
+// that a screen reader would take their name from.
+void TDlgConfig::SetAccessibleNames() {
+    const struct {
+        QWidget* control;
+        const char16_t* english;
+        const char16_t* italian;
+    } names[] = {
+        {STR_DelayH, u"Delay hours", u"Ore di attesa"},
+        {STR_DelayM, u"Delay minutes", u"Minuti di attesa"},
+        {STR_DelayS, u"Delay seconds", u"Secondi di attesa"},
+        {DTP_Time, u"Time of day", u"Ora del giorno"},
+        {DTP_Date, u"Date", u"Data"},
+        {CLB_Process, u"Processes to wait for", u"Processi da attendere"},
+    };
+    for (const auto& n : names) n.control->setAccessibleName(Q(Tr(n.english, n.italian)));
+    const struct {
+        TUpDown* spinner;
+        const char16_t* up[2];
+        const char16_t* down[2];
+    } spinners[] = {
+        {UD_DelayH, {u"More hours", u"Pi\u00f9 ore"}, {u"Fewer hours", u"Meno ore"}},
+        {UD_DelayM, {u"More minutes", u"Pi\u00f9 minuti"}, {u"Fewer minutes", u"Meno minuti"}},
+        {UD_DelayS, {u"More seconds", u"Pi\u00f9 secondi"}, {u"Fewer seconds", u"Meno secondi"}},
+    };
+    for (const auto& s : spinners) {
+        s.spinner->UpButton()->setAccessibleName(Q(Tr(s.up[0], s.up[1])));
+        s.spinner->DownButton()->setAccessibleName(Q(Tr(s.down[0], s.down[1])));
+    }
 }
 
 void TDlgConfig::SetItalianTexts() {
@@ -248,6 +292,23 @@ void TDlgConfig::SetTimeValue(TDateTime value) {
     DTP_Time->setDateTime(ToQDateTime(value));
 }
 
+void TDlgConfig::CheckProcesses(const std::vector<uint32_t>& pids) {
+    const HeldChange hold(this);
+    SetItemIndex(cmWaitForProcess);
+    RG_ModeItems->button(cmWaitForProcess)->setFocus();
+    int first = -1;
+    for (int row = 0; row < CLB_Process->Count(); ++row) {
+        const auto id = ProcessIdOfItem(CLB_Process->Text(row).toStdU16String());
+        if (!id || std::find(pids.begin(), pids.end(), *id) == pids.end()) continue;
+        CLB_Process->SetChecked(row, true);
+        if (first < 0) first = row;
+    }
+    if (first >= 0) {
+        CLB_Process->SetItemIndex(first);
+        CLB_Process->scrollToItem(CLB_Process->item(first));
+    }
+}
+
 TConfigInput TDlgConfig::Input(TDateTime now) const {
     TConfigInput in;
     in.Mode = ItemIndex();
@@ -263,12 +324,15 @@ TConfigInput TDlgConfig::Input(TDateTime now) const {
     if (CurrentNowSource == &LocalNow)
         in.UniversalNow = UniversalFromEpochMs(QDateTime::currentMSecsSinceEpoch());
     for (int i = 0; i < CLB_Process->Count(); ++i)
-        if (CLB_Process->Checked(i)) in.CheckedItems.push_back(CLB_Process->Text(i).toStdU16String());
+        if (CLB_Process->Checked(i))
+            in.CheckedItems.push_back(
+                {CLB_Process->Text(i).toStdU16String(), ListedIdentity(*CLB_Process, i)});
+    in.Identify = platform::IdentifyProcess;
     return in;
 }
 
 void TDlgConfig::ShowConfigError(const TConfigError& error) {
-    ShowErrorMessage(ConfigErrorMessage(error, Italian()));
+    ShowErrorMessage(ConfigErrorMessage(error));
 }
 
 // ----------------------------------------------------------------- handlers
@@ -288,33 +352,49 @@ void TDlgConfig::RG_ModeClick() {
 
 void TDlgConfig::Change() {
     if (RG_ModeItems == nullptr) return;  // the mode items are not there yet
+    if (ChangeHolds > 0) {
+        ChangePending = true;
+        return;
+    }
     const TApplyVerdict verdict = ApplyRule(Input(Now()));
     if (verdict.State == TApplyState::Unchanged) {
-        ShowConfigError(verdict.Error);
+        // Changes that come while its box is open add no box of their own.
+        if (!ChangeBoxOpen) {
+            ChangeBoxOpen = true;
+            ShowConfigError(verdict.Error);
+            ChangeBoxOpen = false;
+        }
         return;
     }
     BT_Apply->setEnabled(verdict.State == TApplyState::Enabled);
 }
 
-void TDlgConfig::CLB_ProcessDblClick() {
-    const int row = CLB_Process->ItemIndex();
-    if (row < 0) return;
+// The item under the pointer, which need not be the current one: Qt makes
+// no item current for a click on its check box.
+void TDlgConfig::CLB_ProcessDblClick(int row, bool onCheckBox) {
+    // On the box the first click of the pair has toggled it already, and run
+    // the Apply rule: either way the double-click toggles the item once.
+    if (row < 0 || onCheckBox) return;
+    const HeldChange hold(this);
     CLB_Process->SetChecked(row, !CLB_Process->Checked(row));
     Change();
 }
 
 void TDlgConfig::PM_RefreshClick() {
+    const HeldChange hold(this);
     FillProcessList();
-    // The refill drops every check mark.
     Change();
 }
 
 void TDlgConfig::PM_UnselectAllClick() {
+    const HeldChange hold(this);
     for (int i = 0; i < CLB_Process->Count(); ++i) CLB_Process->SetChecked(i, false);
     Change();
 }
 
+// The processes still running keep their check marks, by their identity.
 void TDlgConfig::FillProcessList() {
+    const HeldChange hold(this);
     ::FillProcessList(CLB_Process);
 }
 
@@ -347,28 +427,30 @@ void TDlgConfig::FormClose() {
     const THandOver handOver = HandOver(Input(Now()));
     if (handOver.Action == THandOverAction::Abandon) {
         // Nothing was written: the dialog stays open with Applied set, and
-        // the next closing tries again.
+        // the next closing tries again. A target already past only gets
+        // further behind: the dialog is back to before Apply, so that the
+        // close box ends the program rather than refuse again.
         CloseAbandoned = true;
+        if (handOver.Error.Fault == TConfigFault::TimeExceeded) Applied = false;
         ShowConfigError(handOver.Error);
         return;
     }
     if (DlgMain == nullptr) return;
-    DlgMain->SecondsLeft = handOver.SecondsLeft;
-    // A checked process that has ended since the list was read is done
-    // waiting for; the others are still awaited.
-    std::vector<uint32_t> running;
-    std::copy_if(handOver.ProcessIds.begin(), handOver.ProcessIds.end(), std::back_inserter(running),
-                 platform::ProcessExists);
+    // A checked process that has ended since the list was read, or whose id
+    // another process has taken, is done waiting for (HandOver leaves it
+    // out); the others are still awaited.
+    const std::vector<uint32_t>& running = handOver.ProcessIds;
     if (handOver.Watch && !DlgMain->WatchProcesses(running.data(), static_cast<int32_t>(running.size()))) {
         // A checked process could not be opened. Counting down now would
-        // power off while the others still run: the dialog stays open for a
-        // new choice, and closing it otherwise ends the program with no
-        // power-off.
+        // power off while the others still run: nothing is handed over, the
+        // dialog stays open with the check marks as they were for a new
+        // choice, and closing it otherwise ends the program with no power-off.
         CloseAbandoned = true;
         Applied = false;
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
         return;
     }
+    DlgMain->SecondsLeft = handOver.SecondsLeft;
     if (handOver.Action == THandOverAction::ShowCountdown) {
         DlgMain->ShowForm();
         return;
@@ -405,10 +487,12 @@ void TDlgConfig::LayOutAnchors() {
     BT_Apply->setGeometry(178 + dw / 2, 256 + dh, 89, 25);  // bottom; keeps its centre
 }
 
-// The minimum is an outer size: take the frame off it once the frame is
-// known, and the design's frame until then.
+// The minimum is an outer size: the frame comes off it once the window
+// manager has framed the window. Until then the frame counts as none, and
+// the minimum never holds the client above its design size.
 void TDlgConfig::KeepMinimumOuterSize() {
-    QSize frame = DesignFrame;
+    QSize frame(0, 0);
     if (isVisible()) frame = frameGeometry().size() - size();
-    setMinimumSize(std::max(0, MinOuterWidth - frame.width()), std::max(0, MinOuterHeight - frame.height()));
+    const TSize minimum = MinimumClientSize({frame.width(), frame.height()});
+    setMinimumSize(minimum.Width, minimum.Height);
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "alphaform/alphaform.h"
 #include "dlg_config/config_rules.h"
@@ -80,9 +81,10 @@ public:
     static NowSource SetNowSource(NowSource source);
     static TDateTime Now();
 
-    // The outer size the dialog never goes below.
-    static constexpr int MinOuterWidth = 461;
-    static constexpr int MinOuterHeight = 329;
+    // The processes the command line named (/PID): the dialog turns to Wait
+    // for process with the listed ones among them checked, the first one
+    // current and in view.
+    void CheckProcesses(const std::vector<uint32_t>& pids);
 
 protected:
     void DoClose(bool& accept) override;
@@ -97,18 +99,27 @@ private:
     void RG_ModeClick();
     void PM_RefreshClick();
     void PM_UnselectAllClick();
-    void CLB_ProcessDblClick();
+    void CLB_ProcessDblClick(int row, bool onCheckBox);
     void FormResize();
     void FillProcessList();
 
     void SetUpDelayFields();
     void SetUpProcessMenu();
     void SetItalianTexts();
+    void SetAccessibleNames();
     void SetUpPickers(TDateTime now);
     void AddModeItems();
     void LayOutAnchors();
     void KeepMinimumOuterSize();
     void ShowConfigError(const TConfigError& error);
+
+    // Holds the Apply rule back while one action changes several controls;
+    // it runs once when the outermost hold ends, so that one action shows at
+    // most one box.
+    class HeldChange;
+    int ChangeHolds = 0;
+    bool ChangePending = false;
+    bool ChangeBoxOpen = false;
 
     Ui::TDlgConfig* ui = nullptr;
     bool CloseAbandoned = false;

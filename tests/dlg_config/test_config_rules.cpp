@@ -2,11 +2,13 @@
 // StrToInt, the Apply rule, the hand-over, the id rule and the column count.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "dlg_config/config_rules.h"
+#include "support/scopes.h"
 
 namespace {
 
@@ -117,15 +119,43 @@ TEST(StrToIntRule, ConvertsSignedDecimal32BitTextOnly) {
 }
 
 TEST(ConfigErrors, MessagesInBothLanguages) {
-    const TConfigError notInteger{TConfigFault::NotAnInteger, u"99999999999"};
-    EXPECT_EQ(ConfigErrorMessage(notInteger, false), u"'99999999999' is not a valid integer value");
-    EXPECT_EQ(ConfigErrorMessage(notInteger, true), u"'99999999999' non è un valore intero valido");
-    EXPECT_EQ(ConfigErrorMessage({TConfigFault::NotAnInteger, u""}, false),
-              u"'' is not a valid integer value");
-    EXPECT_EQ(ConfigErrorMessage({TConfigFault::WaitTooLong, {}}, false), u"The wait is too long.");
-    EXPECT_EQ(ConfigErrorMessage({TConfigFault::TooManyProcesses, {}}, true),
-              u"Scegliere al massimo 63 processi.");
-    EXPECT_EQ(ConfigErrorMessage({}, false), u"");
+    const struct {
+        const char* name;
+        TConfigError error;
+        std::u16string english, italian;
+    } cases[] = {
+        {"not_an_integer",
+         {TConfigFault::NotAnInteger, u"99999999999"},
+         u"'99999999999' is not a valid integer value",
+         u"'99999999999' non è un valore intero valido"},
+        {"empty_text",
+         {TConfigFault::NotAnInteger, u""},
+         u"'' is not a valid integer value",
+         u"'' non è un valore intero valido"},
+        {"wait_too_long",
+         {TConfigFault::WaitTooLong, {}},
+         u"The wait is too long.",
+         u"L'attesa è troppo lunga."},
+        {"too_many",
+         {TConfigFault::TooManyProcesses, {}},
+         u"Choose at most 63 processes.",
+         u"Scegliere al massimo 63 processi."},
+        // The command line's own text for a time already past.
+        {"time_exceeded",
+         {TConfigFault::TimeExceeded, {}},
+         u"Time already exceeded.",
+         u"Orario già superato."},
+        {"none", {}, u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const halvane_test::LanguageScope english(0x09);
+            EXPECT_EQ(ConfigErrorMessage(c.error), c.english);
+        }
+        const halvane_test::LanguageScope italian(0x10);
+        EXPECT_EQ(ConfigErrorMessage(c.error), c.italian);
+    }
 }
 
 // ------------------------------------------------------- the Apply rule
@@ -150,10 +180,10 @@ TConfigInput Countdown(std::u16string h, std::u16string m, std::u16string s) {
 }
 
 TConfigInput WaitFor(std::u16string h, std::u16string m, std::u16string s,
-                     std::vector<std::u16string> items) {
+                     const std::vector<std::u16string>& items) {
     TConfigInput in = Countdown(std::move(h), std::move(m), std::move(s));
     in.Mode = cmWaitForProcess;
-    in.CheckedItems = std::move(items);
+    for (const auto& text : items) in.CheckedItems.push_back({text, std::nullopt});
     return in;
 }
 
@@ -371,12 +401,29 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"TimerMillisecondsTruncated",
                      Timer(At(2026, 3, 14, 12, 0, 0, 999), At(2026, 3, 14, 11, 0, 0, 0)),
                      THandOverAction::ShowCountdown, 3600},
-        HandOverCase{"TimerUnderASecondPowersOff", Timer(HalfPastTen + 0.75 * Second, HalfPastTen),
-                     THandOverAction::PowerOffNow, 0},
-        HandOverCase{"TimerUnderASecondLatePowersOff", Timer(HalfPastTen - 0.75 * Second, HalfPastTen),
-                     THandOverAction::PowerOffNow, 0},
-        HandOverCase{"TimerPassedIsHandedOn", Timer(HalfPastTen - 10.25 * Second, HalfPastTen),
-                     THandOverAction::ShowCountdown, -10},
+        // A target reached while the dialog sat open, or one that leaves no
+        // whole second, would power off at once: refused as the command line
+        // refuses a time already past.
+        HandOverCase{"TimerUnderASecondRefused",
+                     Timer(HalfPastTen + 0.75 * Second, HalfPastTen),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
+                     {TConfigFault::TimeExceeded, {}}},
+        HandOverCase{"TimerReachedRefused",
+                     Timer(HalfPastTen, HalfPastTen),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
+                     {TConfigFault::TimeExceeded, {}}},
+        HandOverCase{"TimerPassedRefused",
+                     Timer(HalfPastTen - 10.25 * Second, HalfPastTen),
+                     THandOverAction::Abandon,
+                     0,
+                     {},
+                     {TConfigFault::TimeExceeded, {}}},
+        HandOverCase{"TimerOneSecondAheadShown", Timer(HalfPastTen + Second, HalfPastTen),
+                     THandOverAction::ShowCountdown, 1},
         HandOverCase{"TimerTruncatesNotRounds", Timer(HalfPastTen + 1.75 * Second, HalfPastTen),
                      THandOverAction::ShowCountdown, 1},
         HandOverCase{"TimerTooFarAhead",
@@ -386,6 +433,61 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {TConfigFault::WaitTooLong, {}}}),
     [](const ::testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
+
+// A process that ends between the listing and Apply, and one whose id has
+// passed to another process since, count as ended; an item the list
+// recorded no identity for counts as running while its id names a process.
+TEST(HandOverProcesses, WaitsOnlyForTheListedProcessesStillRunning) {
+    using platform::ProcessIdentity;
+    const std::map<uint32_t, ProcessIdentity> running = {
+        {101, {101, 5000}},  // as listed
+        {102, {102, 9000}},  // the id of a listed process, taken by a later one
+        {104, {104, 7000}},  // listed without an identity
+    };
+    TConfigInput in = WaitFor(u"0", u"0", u"0", {});
+    in.CheckedItems = {{u"kept (101)", ProcessIdentity{101, 5000}},
+                       {u"reused (102)", ProcessIdentity{102, 5000}},
+                       {u"ended (103)", ProcessIdentity{103, 5000}},
+                       {u"untagged (104)", std::nullopt},
+                       {u"untagged ended (105)", std::nullopt}};
+    std::vector<uint32_t> asked;
+    in.Identify = [&](uint32_t pid) -> std::optional<ProcessIdentity> {
+        asked.push_back(pid);
+        const auto it = running.find(pid);
+        if (it == running.end()) return std::nullopt;
+        return it->second;
+    };
+    const THandOver out = HandOver(in);
+    EXPECT_EQ(out.Action, THandOverAction::ShowCountdown);
+    EXPECT_TRUE(out.Watch);
+    EXPECT_EQ(out.ProcessIds, (std::vector<uint32_t>{101, 104}));
+    EXPECT_EQ(asked, (std::vector<uint32_t>{101, 102, 103, 104, 105}));
+    // Every checked process gone: the window is still shown, waiting for none.
+    in.CheckedItems = {{u"ended (103)", ProcessIdentity{103, 5000}}};
+    EXPECT_EQ(HandOver(in).Action, THandOverAction::ShowCountdown);
+    EXPECT_TRUE(HandOver(in).ProcessIds.empty());
+}
+
+TEST(MinimumClientSizeRule, OuterSizeAtLeastTheMinimumClientNeverAboveTheDesign) {
+    const struct {
+        const char* name;
+        TSize frame, expected;
+    } cases[] = {
+        // Before the window manager has framed the window the frame is none:
+        // the minimum must not hold the dialog open at 461 x 329.
+        {"no_frame_yet", {0, 0}, {445, 291}},
+        {"the_design_frame", {16, 38}, {445, 291}},
+        {"a_thick_frame", {24, 60}, {437, 269}},
+        {"a_thin_frame", {2, 24}, {445, 291}},
+        {"a_frame_wider_than_the_minimum", {500, 400}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSize minimum = MinimumClientSize(c.frame);
+        EXPECT_EQ(minimum.Width, c.expected.Width);
+        EXPECT_EQ(minimum.Height, c.expected.Height);
+    }
+}
 
 // ------------------------------------------------------------ id, columns
 

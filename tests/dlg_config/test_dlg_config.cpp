@@ -1,11 +1,15 @@
 // The configuration dialog in process, under the offscreen platform, with a
 // fixed clock, the recording power-off fake and answered message boxes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -24,6 +28,7 @@
 
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/dlg_config.h"
+#include "dlg_config/process_list.h"
 #include "dlg_main/dlg_main.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
@@ -131,9 +136,10 @@ TEST_F(DlgConfigTest, OpensInCountdownModeWithOneMinuteAndApplyEnabled) {
     EXPECT_DOUBLE_EQ(dlg->TimeValue(), ClockNow);
     EXPECT_EQ(dlg->DTP_Date->minimumDate(), QDate(2026, 3, 14));
     EXPECT_EQ(dlg->DTP_Time->minimumDate(), QDate(2026, 3, 14));
-    // The outer size never goes below 461 x 329.
-    const QSize frame = dlg->frameGeometry().size() - dlg->size();
-    EXPECT_EQ(dlg->minimumSize() + frame, QSize(461, 329));
+    // It opens at its design size: a minimum set before the window has its
+    // frame must not hold it at 461 x 329.
+    EXPECT_EQ(dlg->size(), QSize(445, 291));
+    EXPECT_EQ(dlg->minimumSize(), QSize(445, 291));
     EXPECT_EQ(dlg->CLB_Process->Columns(), 2);
 }
 
@@ -466,17 +472,28 @@ TEST_F(DlgConfigTest, MoreThan63CheckedProcessesDisableApply) {
     EXPECT_FALSE(dlg->BT_Apply->isEnabled());
 }
 
-TEST_F(DlgConfigTest, RefreshDropsTheCheckMarksAndDisablesApply) {
-    halvane_test::HeldProcess child;
+TEST_F(DlgConfigTest, RefreshKeepsTheCheckMarksOfTheProcessesStillRunning) {
+    halvane_test::HeldProcess kept, ended;
     SetMode(cmWaitForProcess);
     dlg->CLB_Process->setFocus();
-    QTest::keyClick(dlg->CLB_Process, Qt::Key_F5);  // the list now holds the child
-    const int row = RowOf(child.Pid());
-    ASSERT_GE(row, 0);
-    dlg->CLB_Process->SetChecked(row, true);
-    ASSERT_TRUE(dlg->BT_Apply->isEnabled());
+    QTest::keyClick(dlg->CLB_Process, Qt::Key_F5);  // the list now holds both
+    ASSERT_GE(RowOf(kept.Pid()), 0);
+    ASSERT_GE(RowOf(ended.Pid()), 0);
+    dlg->CLB_Process->SetChecked(RowOf(kept.Pid()), true);
+    dlg->CLB_Process->SetChecked(RowOf(ended.Pid()), true);
+    ended.End();
+    ended.Reap();
+    QTest::keyClick(dlg->CLB_Process, Qt::Key_F5);
+    EXPECT_EQ(RowOf(ended.Pid()), -1) << "an ended process drops out";
+    ASSERT_GE(RowOf(kept.Pid()), 0);
+    EXPECT_TRUE(dlg->CLB_Process->Checked(RowOf(kept.Pid())));
+    EXPECT_EQ(CheckedCount(), 1);
+    EXPECT_TRUE(dlg->BT_Apply->isEnabled());
+    // The Apply rule runs again: with the last checked process gone, Apply
+    // is disabled.
+    kept.End();
+    kept.Reap();
     dlg->PM_Refresh->trigger();
-    EXPECT_GE(RowOf(child.Pid()), 0);
     EXPECT_EQ(CheckedCount(), 0);
     EXPECT_FALSE(dlg->BT_Apply->isEnabled());
 }
@@ -502,6 +519,265 @@ TEST_F(DlgConfigTest, AnchorsAndColumnsFollowTheSize) {
     dlg->resize(100, 100);
     EXPECT_EQ(dlg->size(), dlg->minimumSize());
     EXPECT_EQ(dlg->CLB_Process->Columns(), 2);
+}
+
+// --------------------------------------------------- the user's choice
+
+// As a real double-click comes: press, release, double-click, release.
+void DoubleClick(QWidget* viewport, const QPoint& at) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+TEST_F(DlgConfigTest, DoubleClickTogglesTheItemUnderThePointerOnly) {
+    const struct {
+        const char* name;
+        bool onBox;
+    } cases[] = {{"on_its_check_box", true}, {"on_its_text", false}};
+    SetMode(cmWaitForProcess);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->CLB_Process->Clear();
+        dlg->CLB_Process->Add(QStringLiteral("chosen (101)"));
+        dlg->CLB_Process->Add(QStringLiteral("other (102)"));
+        // The user's choice, checked and current.
+        dlg->CLB_Process->SetChecked(RowOf(101), true);
+        dlg->CLB_Process->SetItemIndex(RowOf(101));
+        const int other = RowOf(102);
+        const QRect text = dlg->CLB_Process->visualItemRect(dlg->CLB_Process->item(other));
+        const QPoint at = c.onBox ? dlg->CLB_Process->CheckBoxRect(other).center()
+                                  : QPoint(text.right() - 10, text.center().y());
+        ASSERT_EQ(dlg->CLB_Process->OnCheckBox(other, at), c.onBox);
+        DoubleClick(dlg->CLB_Process->viewport(), at);
+        EXPECT_TRUE(dlg->CLB_Process->Checked(RowOf(102))) << "the item double-clicked, toggled once";
+        EXPECT_TRUE(dlg->CLB_Process->Checked(RowOf(101))) << "the current item is left alone";
+        EXPECT_TRUE(dlg->BT_Apply->isEnabled());
+        // A second double-click takes it back.
+        DoubleClick(dlg->CLB_Process->viewport(), at);
+        EXPECT_FALSE(dlg->CLB_Process->Checked(RowOf(102)));
+        EXPECT_TRUE(dlg->CLB_Process->Checked(RowOf(101)));
+    }
+}
+
+TEST_F(DlgConfigTest, OneActionShowsAtMostOneBox) {
+    halvane_test::HeldProcess first, second, third;
+    SetMode(cmWaitForProcess);
+    const struct {
+        const char* name;
+        void (*action)(TDlgConfig*);
+    } cases[] = {
+        {"unselect_all", [](TDlgConfig* d) { d->PM_UnselectAll->trigger(); }},
+        {"refresh", [](TDlgConfig* d) { d->PM_Refresh->trigger(); }},
+        {"double_click_on_the_current_item",
+         [](TDlgConfig* d) {
+             const QRect text = d->CLB_Process->visualItemRect(d->CLB_Process->currentItem());
+             DoubleClick(d->CLB_Process->viewport(), QPoint(text.right() - 10, text.center().y()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            halvane_test::BoxAnswerer setUp(20);
+            dlg->PM_Refresh->trigger();
+            for (const auto* child : {&first, &second, &third})
+                dlg->CLB_Process->SetChecked(RowOf(child->Pid()), true);
+            dlg->CLB_Process->SetItemIndex(RowOf(first.Pid()));
+            // A minutes text that does not convert: every run of the Apply
+            // rule shows a box.
+            dlg->STR_DelayM->setText(QStringLiteral("99999999999"));
+        }
+        halvane_test::BoxAnswerer answer(10);
+        c.action(dlg);
+        QTest::qWait(30);  // room for any further box
+        ASSERT_EQ(answer.boxes().size(), 1u);
+        EXPECT_EQ(answer.boxes()[0].text, QStringLiteral("'99999999999' is not a valid integer value"));
+        halvane_test::BoxAnswerer tidy(10);
+        dlg->STR_DelayM->setText(QStringLiteral("1"));
+    }
+}
+
+TEST_F(DlgConfigTest, TimerTargetPassedWhileOpenIsRefusedAtApply) {
+    const struct {
+        const char* name;
+        uint16_t language;
+        QString text;
+    } cases[] = {{"english", 0x09, "Time already exceeded."},
+                 {"italian", 0x10, QString::fromUtf16(u"Orario gi\u00e0 superato.")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const halvane_test::LanguageScope language(c.language);
+        ClockNow = At(2026, 3, 14, 10, 0);
+        SetMode(cmTimer);
+        dlg->DTP_Time->setTime(QTime(10, 0, 5));
+        ASSERT_TRUE(dlg->BT_Apply->isEnabled());
+        // The dialog sits open past the target; Apply stays enabled, since
+        // time passing runs no rule.
+        for (const TDateTime now : {At(2026, 3, 14, 10, 0, 5), At(2026, 3, 14, 10, 0, 9)}) {
+            ClockNow = now;
+            halvane_test::BoxAnswerer answer;
+            QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+            ASSERT_EQ(answer.boxes().size(), 1u);
+            EXPECT_EQ(answer.boxes()[0].text, c.text);
+            EXPECT_EQ(answer.boxes()[0].icon, QMessageBox::Critical);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_FALSE(dlg->Applied);
+            EXPECT_EQ(power.calls(), 0);
+            EXPECT_EQ(MainShows(), 0);
+            EXPECT_EQ(DlgMain->SecondsLeft, 60);
+        }
+    }
+    // A new target is applied as usual.
+    dlg->DTP_Time->setTime(QTime(10, 5, 0));
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+    EXPECT_EQ(DlgMain->SecondsLeft, 291);
+    EXPECT_TRUE(DlgMain->isVisible());
+    DlgMain->close();
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(DlgConfigTest, ClosingAfterARefusedTimerEndsWithoutPowerOff) {
+    SetMode(cmTimer);
+    dlg->DTP_Time->setTime(QTime(10, 0, 5));
+    ClockNow = At(2026, 3, 14, 10, 1);
+    {
+        halvane_test::BoxAnswerer answer;
+        QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+        ASSERT_EQ(answer.boxes().size(), 1u);
+    }
+    halvane_test::BoxAnswerer none;
+    dlg->close();
+    EXPECT_TRUE(none.boxes().empty()) << "no second refusal: the close box closes";
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(MainCloses(), 1);
+    EXPECT_EQ(MainShows(), 0);
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(DlgConfigTest, ProcessWhoseIdPassedToAnotherIsNotAwaited) {
+    halvane_test::HeldProcess listed, reused;
+    const auto now = platform::IdentifyProcess(reused.Pid());
+    ASSERT_TRUE(now.has_value());
+    SetMode(cmWaitForProcess);
+    SetDelay("0", "0", "5");
+    dlg->PM_Refresh->trigger();
+    dlg->CLB_Process->SetChecked(RowOf(listed.Pid()), true);
+    // As a listing would have it, had the id been another process's then.
+    const int gone = dlg->CLB_Process->Add(
+        QStringLiteral("gone (%1)").arg(reused.Pid()),
+        QVariant::fromValue(platform::ProcessIdentity{reused.Pid(), now->startTime + 1}));
+    dlg->CLB_Process->SetChecked(gone, true);
+    ASSERT_EQ(CheckedCount(), 2);
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+    // Only the listed process still running is awaited.
+    EXPECT_TRUE(DlgMain->isVisible());
+    EXPECT_EQ(DlgMain->LBL_Wait->text(), QStringLiteral("Waiting for process ..."));
+    EXPECT_FALSE(DlgMain->TM_Timer->isActive());
+    DlgMain->close();
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(DlgConfigTest, ProcessesOfTheCommandLineOpenCheckedAndACountdownStaysACountdown) {
+    halvane_test::HeldProcess named, other;
+    dlg->PM_Refresh->trigger();
+    dlg->CheckProcesses({named.Pid(), 4000000000u});
+    EXPECT_EQ(dlg->ItemIndex(), cmWaitForProcess);
+    EXPECT_TRUE(dlg->CLB_Process->isEnabled());
+    EXPECT_EQ(CheckedCount(), 1);
+    EXPECT_TRUE(dlg->CLB_Process->Checked(RowOf(named.Pid())));
+    EXPECT_EQ(dlg->CLB_Process->ItemIndex(), RowOf(named.Pid()));
+    EXPECT_TRUE(dlg->BT_Apply->isEnabled());
+    // A countdown applied instead is a countdown: nothing is waited for.
+    SetMode(cmCountdown);
+    SetDelay("0", "0", "30");
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+    EXPECT_TRUE(DlgMain->isVisible());
+    EXPECT_EQ(DlgMain->SecondsLeft, 30);
+    EXPECT_FALSE(DlgMain->LBL_Wait->isVisible());
+    EXPECT_TRUE(DlgMain->TM_Timer->isActive());
+    DlgMain->close();
+}
+
+// Lets no further file be opened while it lives.
+class NoMoreFiles {
+public:
+    NoMoreFiles() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = static_cast<rlim_t>(LowestFreeDescriptor());
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoMoreFiles() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    // A new descriptor takes the lowest free number: at the limit, none fits.
+    static int LowestFreeDescriptor() {
+        int fd = 0;
+        while (fcntl(fd, F_GETFD) != -1) ++fd;
+        return fd;
+    }
+    rlimit saved_{};
+};
+
+TEST_F(DlgConfigTest, FailedAttachKeepsTheChoiceForTheNextApply) {
+    halvane_test::HeldProcess named;
+    dlg->PM_Refresh->trigger();
+    dlg->CheckProcesses({named.Pid()});
+    DlgMain->SecondsLeft = 77;
+    {
+        halvane_test::BoxAnswerer answer;
+        const NoMoreFiles full;
+        QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+        ASSERT_EQ(answer.boxes().size(), 1u);
+        EXPECT_EQ(answer.boxes()[0].text, QStringLiteral("Unable to attach to process."));
+    }
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->Applied);
+    EXPECT_EQ(DlgMain->SecondsLeft, 77) << "nothing was handed over";
+    EXPECT_TRUE(dlg->CLB_Process->Checked(RowOf(named.Pid()))) << "the choice is still there";
+    EXPECT_EQ(MainShows(), 0);
+    // Applied again, the same choice waits for the process.
+    QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+    EXPECT_TRUE(DlgMain->isVisible());
+    EXPECT_EQ(DlgMain->SecondsLeft, 60);
+    EXPECT_EQ(DlgMain->LBL_Wait->text(), QStringLiteral("Waiting for process ..."));
+    DlgMain->close();
+    EXPECT_EQ(power.calls(), 0);
+}
+
+TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
+    const struct {
+        const char* control;
+        QString english, italian;
+    } cases[] = {
+        {"STR_DelayH", "Delay hours", "Ore di attesa"},
+        {"STR_DelayM", "Delay minutes", "Minuti di attesa"},
+        {"STR_DelayS", "Delay seconds", "Secondi di attesa"},
+        {"DTP_Time", "Time of day", "Ora del giorno"},
+        {"DTP_Date", "Date", "Data"},
+        {"CLB_Process", "Processes to wait for", "Processi da attendere"},
+    };
+    for (const uint16_t language : {uint16_t{0x09}, uint16_t{0x10}}) {
+        const halvane_test::LanguageScope scope(language);
+        delete DlgConfig;
+        DlgConfig = dlg = new TDlgConfig();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.control);
+            auto* control = dlg->findChild<QWidget*>(c.control);
+            ASSERT_NE(control, nullptr);
+            const QString expected = language == 0x10 ? c.italian : c.english;
+            EXPECT_EQ(control->accessibleName(), expected);
+            // What a screen reader is told.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Name), expected);
+        }
+        EXPECT_EQ(dlg->UD_DelayM->UpButton()->accessibleName(),
+                  language == 0x10 ? QString::fromUtf16(u"Pi\u00f9 minuti") : QString("More minutes"));
+        EXPECT_EQ(dlg->UD_DelayS->DownButton()->accessibleName(),
+                  language == 0x10 ? QString("Meno secondi") : QString("Fewer seconds"));
+    }
 }
 
 }  // namespace

@@ -52,6 +52,21 @@ class FaultTest(hf.HalvaneTestCase):
         with open(path) as f:
             return sum(1 for line in f if line.split()[1:2] == ["PowerOff"] and "raised:" not in line)
 
+    def reuse_id(self, pid, args, **kw):
+        """A new process of the test under the id of one that has ended,
+        through the kernel's last-pid knob; skips the test where the id
+        cannot be chosen (not root) or is not handed out again."""
+        try:
+            for _ in range(20):
+                with open("/proc/sys/kernel/ns_last_pid", "w") as f:
+                    f.write(str(pid - 1))
+                p = self.spawn(args, **kw)
+                if p.pid == pid:
+                    return p
+        except OSError as e:
+            self.skipTest(f"cannot choose the next process id here: {e}")
+        self.skipTest("the id was not handed out again")
+
     def assertEnds(self, proc, seconds):
         try:
             self.assertEqual(proc.wait(timeout=seconds), 0, "exit code")
@@ -206,20 +221,7 @@ class AwaitedProcesses(FaultTest):
         self.assertEqual(self.logged_poweroffs(), 0, "powered off while the process runs")
         first.kill()
         first.wait()
-        # A new process under the same id, through the kernel's last-pid knob.
-        second = None
-        try:
-            for _ in range(20):
-                with open("/proc/sys/kernel/ns_last_pid", "w") as f:
-                    f.write(str(pid - 1))
-                p = self.spawn(["sleep", "600"])
-                if p.pid == pid:
-                    second = p
-                    break
-        except OSError as e:
-            self.skipTest(f"cannot choose the next process id here: {e}")
-        if second is None:
-            self.skipTest("the id was not handed out again")
+        second = self.reuse_id(pid, ["sleep", "600"])
         self.assertPowersOffSoon(proc)
         self.assertIsNone(second.poll(), "the new process with the same id was touched")
 
@@ -278,6 +280,28 @@ class ConfigDialogFaults(FaultTest):
         self.assertGreater(time.monotonic() - applied, 1.5)
         self.assertEnds(proc, 10)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
+
+    def test_checked_process_whose_id_is_reused_before_apply_counts_as_ended(self):
+        target = self.spawn(["zzreusedtarget", "600"], executable="/bin/sleep")
+        hf.wait_cmdline(target.pid, "zzreusedtarget")
+        proc, _ = self.open_in_process_mode(2)
+        self.fx.xdotool("type", "--delay", "30", "zzreusedtarget")
+        self.fx.xdotool("key", "--clearmodifiers", "space")
+        time.sleep(0.3)
+        pid = target.pid
+        target.kill()
+        target.wait()
+        # Another process, under the same name too, takes the id before Apply.
+        newcomer = self.reuse_id(pid, ["zzreusedtarget", "600"], executable="/bin/sleep")
+        self.fx.xdotool("key", "--clearmodifiers", "alt+a")
+        applied = time.monotonic()
+        # The chosen process has ended: the countdown runs out and powers off,
+        # and the newcomer is not waited for, nor touched.
+        self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, 15), "no PowerOff")
+        self.assertGreater(time.monotonic() - applied, 1.5)
+        self.assertEnds(proc, 10)
+        self.assertEqual(self.fx.poweroff_calls(), [[True]])
+        self.assertIsNone(newcomer.poll(), "the new process with the same id was touched")
 
     def test_refills_while_500_processes_come_and_go(self):
         from test_config import send_close_request
