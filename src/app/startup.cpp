@@ -86,10 +86,15 @@ void RunWindows(const RunSettings& settings) {
         else if ((attached = ProcessesCanBeOpened(settings.pids)))
             DlgConfig->CheckProcesses(settings.pids);
     }
+    // With /CONFIG the processes of /NAME are checked in the dialog as those
+    // of /PID are: what is applied replaces them.
     std::u16string missing;
+    std::vector<uint32_t> named;
+    const bool namesFound = DlgConfig != nullptr ? FindNamedProcesses(settings.names, named, missing)
+                                                 : DlgMain->WatchNames(settings.names, missing);
     if (!attached) {
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
-    } else if (!DlgMain->WatchNames(settings.names, missing)) {
+    } else if (!namesFound) {
         // A name that matches nothing is most likely a typo: refused, so
         // that it never powers off at once.
         if (!missing.empty())
@@ -97,9 +102,13 @@ void RunWindows(const RunSettings& settings) {
         else
             ShowSystemError();
     } else {
-        if (DlgConfig != nullptr)
+        if (DlgConfig != nullptr) {
+            if (!named.empty()) {
+                named.insert(named.end(), settings.pids.begin(), settings.pids.end());
+                DlgConfig->CheckProcesses(named);
+            }
             DlgConfig->show();
-        else
+        } else
             DlgMain->show();
         QApplication::exec();
     }

@@ -138,3 +138,9 @@ private:
 };
 
 extern TDlgMain* DlgMain;
+
+// The ids of the running processes the names stand for (dlg_main/
+// name_watcher.cpp). False when a name stands for none (missing is set to
+// it) or the process table cannot be read (the last error says why).
+bool FindNamedProcesses(const std::vector<std::u16string>& names, std::vector<uint32_t>& ids,
+                        std::u16string& missing);

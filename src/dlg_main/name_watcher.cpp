@@ -27,18 +27,28 @@ std::optional<std::vector<platform::RunningProcess>> SystemList() {
 
 }  // namespace
 
-bool TDlgMain::WatchNames(const std::vector<std::u16string>& names, std::u16string& missing) {
-    ReleaseNameWatch();
+bool FindNamedProcesses(const std::vector<std::u16string>& names, std::vector<uint32_t>& ids,
+                        std::u16string& missing) {
+    ids.clear();
     missing.clear();
     if (names.empty()) return true;
     const auto list = SystemList();
     if (!list) return false;
-    const auto unmatched =
-        name_watch::UnmatchedNames(*list, names, SystemNameRule(), platform::GetCurrentProcessId());
+    const uint32_t own = platform::GetCurrentProcessId();
+    const auto unmatched = name_watch::UnmatchedNames(*list, names, SystemNameRule(), own);
     if (!unmatched.empty()) {
         missing = unmatched.front();
         return false;
     }
+    ids = name_watch::MatchingIds(*list, names, SystemNameRule(), own);
+    return true;
+}
+
+bool TDlgMain::WatchNames(const std::vector<std::u16string>& names, std::u16string& missing) {
+    ReleaseNameWatch();
+    std::vector<uint32_t> ids;
+    if (!FindNamedProcesses(names, ids, missing)) return false;
+    if (names.empty()) return true;
     NameStopEvent = platform::CreateAutoResetEvent();
     if (NameStopEvent == platform::NoHandle) return false;
     AwaitedNames = names;

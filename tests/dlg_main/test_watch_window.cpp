@@ -373,6 +373,16 @@ TEST_F(WatchingWindow, ANameThatStandsForNoProcessIsRefusedAndNamed) {
     EXPECT_FALSE(window->WatchNames({u"halvane-no-such-program"}, missing));
     EXPECT_EQ(missing, u"halvane-no-such-program");
     EXPECT_FALSE(Waiting());
+
+    // What the configuration dialog checks for /CONFIG /NAME: the ids now.
+    const halvane_test::NamedChild named("/bin/sleep", "halvane-name-probe");
+    ASSERT_GT(named.Pid(), 0u);
+    std::vector<uint32_t> ids;
+    EXPECT_TRUE(FindNamedProcesses({u"halvane-name-probe"}, ids, missing));
+    EXPECT_EQ(ids, std::vector<uint32_t>{named.Pid()});
+    EXPECT_TRUE(missing.empty());
+    EXPECT_FALSE(FindNamedProcesses({u"halvane-name-probe", u"halvane-no-such-program"}, ids, missing));
+    EXPECT_EQ(missing, u"halvane-no-such-program");
 }
 
 }  // namespace
