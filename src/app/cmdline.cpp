@@ -43,8 +43,8 @@ struct OptionReader {
     CommandError Date(std::u16string_view value) {
         if (Count(value, u'/') != 2) return CommandError::InvalidDate;
         int32_t day = 0, month = 0, year = 0;
-        if (ScanNumbers(value, u"%d/%d/%d", {&day, &month, &year}).read != 3)
-            return CommandError::InvalidDate;
+        const ScanResult scan = ScanNumbers(value, u"%d/%d/%d", {&day, &month, &year});
+        if (scan.read != 3 || !scan.Exact()) return CommandError::InvalidDate;
         if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return CommandError::InvalidDate;
         target.tm_mday = day;
         target.tm_mon = month - 1;
@@ -56,7 +56,7 @@ struct OptionReader {
         if (Count(value, u':') != 2) return CommandError::IllegalTime;
         // Fields the scan does not reach keep what an earlier /TIME gave them.
         int32_t hour = target.tm_hour, minute = target.tm_min, second = target.tm_sec;
-        if (ScanNumbers(value, u"%d:%d:%d", {&hour, &minute, &second}).Failed())
+        if (!ScanNumbers(value, u"%d:%d:%d", {&hour, &minute, &second}).Exact())
             return CommandError::IllegalTime;
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
             return CommandError::IllegalTime;
@@ -89,7 +89,10 @@ struct OptionReader {
             default:
                 return CommandError::IllegalDelay;
         }
-        if (scan.Failed()) return CommandError::IllegalDelay;
+        // Anything the form does not read ("0.5", "0x10", a sign) is refused:
+        // read as far as it goes it would give a shorter wait, down to an
+        // immediate power-off.
+        if (!scan.Exact()) return CommandError::IllegalDelay;
         if (hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
             return CommandError::IllegalDelay;
         const int64_t total = int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds;
@@ -100,9 +103,11 @@ struct OptionReader {
 
     CommandError DelayS(std::u16string_view value) {
         uint32_t seconds = 0;
-        if (ScanNumbers(value, u"%u", {&seconds}).Failed()) return CommandError::IllegalDelay;
-        // The count is unsigned; one that does not fit the signed wait (a
-        // negative number wraps to one) is refused rather than turned negative.
+        // One number and nothing else: "00:10:00", "1e3" or "0,5" read as
+        // far as digits go would be 0, 1 or 0 seconds.
+        if (!ScanNumbers(value, u"%u", {&seconds}).Exact()) return CommandError::IllegalDelay;
+        // The count is unsigned; one that does not fit the signed wait is
+        // refused rather than turned negative.
         if (seconds > MaxWait) return CommandError::IllegalDelay;
         settings.wait = static_cast<int32_t>(seconds);
         return CommandError::None;
@@ -127,7 +132,7 @@ struct OptionReader {
 
     CommandError Pid(std::u16string_view value) {
         uint32_t id = 0;
-        if (ScanNumbers(value, u"%u", {&id}).overflow || id == 0) return CommandError::InvalidProcessId;
+        if (!ScanNumbers(value, u"%u", {&id}).Exact() || id == 0) return CommandError::InvalidProcessId;
         settings.pids.push_back(id);
         return CommandError::None;
     }

@@ -35,6 +35,33 @@ NumberScan ScanNumber(std::u16string_view input, size_t& pos, bool isSigned, int
     return NumberScan::Read;
 }
 
+bool IsConversion(std::u16string_view format, size_t f) {
+    return format[f] == u'%' && f + 1 < format.size() && (format[f + 1] == u'd' || format[f + 1] == u'u');
+}
+
+// Whether the input from `pos` holds nothing the format from `f` would not
+// take with all its remaining fields empty: its separators and blanks, up to
+// the end of the input.
+bool OnlyEmptyFieldsFollow(std::u16string_view input, size_t pos, std::u16string_view format, size_t f) {
+    const auto skipBlanks = [&] {
+        while (pos < input.size() && IsBlank(input[pos])) ++pos;
+    };
+    for (; f < format.size() && pos < input.size(); ++f) {
+        if (IsBlank(format[f])) {
+            skipBlanks();
+        } else if (IsConversion(format, f)) {
+            ++f;
+            skipBlanks();
+        } else if (input[pos] == format[f]) {
+            ++pos;
+        } else {
+            return false;
+        }
+    }
+    skipBlanks();
+    return pos == input.size();
+}
+
 }  // namespace
 
 ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
@@ -42,17 +69,21 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
     ScanResult result;
     size_t pos = 0;
     auto target = targets.begin();
-    for (size_t f = 0; f < format.size(); ++f) {
+    // Where the format goes on once the scan has stopped; npos: the rest
+    // cannot be accounted for (a number too long, a target missing).
+    size_t rest = std::u16string_view::npos;
+    size_t f = 0;
+    for (; f < format.size(); ++f) {
         const char16_t fc = format[f];
         if (IsBlank(fc)) {
             while (pos < input.size() && IsBlank(input[pos])) ++pos;
             continue;
         }
-        const bool conversion =
-            fc == u'%' && f + 1 < format.size() && (format[f + 1] == u'd' || format[f + 1] == u'u');
-        if (!conversion) {
-            if (pos >= input.size()) break;
-            if (input[pos] != fc) break;
+        if (!IsConversion(format, f)) {
+            if (pos >= input.size() || input[pos] != fc) {
+                rest = f;
+                break;
+            }
             ++pos;
             continue;
         }
@@ -60,16 +91,23 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
         while (pos < input.size() && IsBlank(input[pos])) ++pos;
         if (pos >= input.size()) {
             if (result.read == 0) result.read = -1;
+            rest = f + 1;
             break;
         }
         if (target == targets.end()) break;
+        const bool signedNumber = input[pos] == u'+' || input[pos] == u'-';
         int64_t value = 0;
         const NumberScan scan = ScanNumber(input, pos, isSigned, value);
         if (scan == NumberScan::TooLong) {
             result.overflow = true;
             break;
         }
-        if (scan == NumberScan::NoNumber) break;
+        if (scan == NumberScan::NoNumber) {
+            // An empty field: what follows must be empty too. A lone sign is
+            // not empty.
+            if (!signedNumber) rest = f + 1;
+            break;
+        }
         if (isSigned) {
             auto* out = std::get_if<int32_t*>(&*target);
             if (out == nullptr) break;
@@ -80,8 +118,11 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
             // A negated unsigned number wraps modulo 2^32, as scanf's does.
             **out = static_cast<uint32_t>(static_cast<uint64_t>(value));
         }
+        result.sign = result.sign || signedNumber;
         ++target;
         ++result.read;
     }
+    if (f >= format.size()) rest = format.size();
+    result.whole = rest != std::u16string_view::npos && OnlyEmptyFieldsFollow(input, pos, format, rest);
     return result;
 }

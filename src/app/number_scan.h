@@ -13,11 +13,22 @@
 // ignored. `read` counts the numbers stored, or is -1 when the input ended
 // before the first conversion. A number whose digits do not fit 32 bits
 // stops the scan with `overflow` set; its field is left alone.
+//
+// Beside what scanf tells, the result says whether the scan left anything
+// unread (`whole`) and whether a number carried a sign (`sign`), so that a
+// caller can refuse "0:30" read by "%d" as 0, or "-1" read by "%u".
 struct ScanResult {
     int read = 0;
     bool overflow = false;
+    // Nothing but blanks, and the separators of fields left empty at the
+    // end of the format ("10::" read by "%d:%d:%d"), follows the last number.
+    bool whole = false;
+    bool sign = false;  // a number read had a + or - in front
     // A scan that read no number at all, or met a number too long, failed.
     bool Failed() const { return read <= 0 || overflow; }
+    // Read as the format is written: at least one number, every character of
+    // the input accounted for, and no sign.
+    bool Exact() const { return !Failed() && whole && !sign; }
 };
 // One target per conversion, in format order: int32_t* for %d, uint32_t* for
 // %u. A target of the other type stops the scan there.

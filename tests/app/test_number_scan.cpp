@@ -57,6 +57,44 @@ const ScanCase ScanCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scan, ScanTest, ::testing::ValuesIn(ScanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether the value was read as the format is written: nothing left over
+// but blanks and the separators of empty fields at the end, and no sign.
+TEST(ScanExact, TellsWhatTheScanLeftUnread) {
+    struct {
+        const char* name;
+        std::u16string input;
+        std::u16string format;
+        bool whole, sign;
+    } cases[] = {
+        {"AllRead", u"1:2:3", u"%d:%d:%d", true, false},
+        {"BlanksAround", u" 1: 2: 3 \t", u"%d:%d:%d", true, false},
+        {"InputEndsEarly", u"1:", u"%d:%d:%d", true, false},
+        {"EmptyFieldsAtTheEnd", u"10::", u"%d:%d:%d", true, false},
+        {"NumberAfterEmptyField", u"10::5", u"%d:%d:%d", false, false},
+        {"TrailingText", u"5s", u"%d", false, false},
+        {"DecimalPoint", u"0.5", u"%d", false, false},
+        {"SecondNumber", u"5 6", u"%u", false, false},
+        {"LiteralMismatch", u"1/2", u"%d:%d", false, false},
+        {"BlankBeforeLiteral", u"1 :2", u"%d:%d", false, false},
+        {"Sign", u"-5", u"%d", true, true},
+        {"SignLater", u"5:+6", u"%d:%d", true, true},
+        {"LoneSign", u"5:-", u"%d:%d", false, false},
+        {"NothingAtAll", u"", u"%d", true, false},
+        {"TooLong", u"99999999999", u"%d", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t a = 0, b = 0, d = 0;
+        const ScanResult result = ScanNumbers(c.input, c.format, {&a, &b, &d});
+        EXPECT_EQ(result.whole, c.whole);
+        EXPECT_EQ(result.sign, c.sign);
+    }
+    uint32_t id = 0;
+    EXPECT_TRUE(ScanNumbers(u" 42 ", u"%u", {&id}).Exact());
+    EXPECT_FALSE(ScanNumbers(u"+42", u"%u", {&id}).Exact());
+    EXPECT_FALSE(ScanNumbers(u"  ", u"%u", {&id}).Exact());
+}
+
 TEST(ScanUnsigned, WrapsNegativeAndRefusesPast32Bits) {
     struct {
         std::u16string input;

@@ -62,6 +62,11 @@ class OptionErrors(hf.HalvaneTestCase):
         (["/DELAYS", "0", "/BUTTON"], "C.UTF-8", "Halvane error\nMissing argument.\n"),
         (["/X", "/HELP"], "C.UTF-8", "Halvane error\nUnknown argument.\n"),
     ]
+    # Values that read as far as their digits go would be 0: each must be
+    # refused, and nothing powered off.
+    MISTYPED_DELAYS = [["/DELAYS", "00:10:00"], ["/DELAYS", "0:30"], ["/DELAYS", "0x10"],
+                       ["/DELAYS", "0,5"], ["/DELAYS", "-0"], ["/DELAY", "0.5"], ["/DELAY", "0x10"],
+                       ["/DELAYS", "1e3"], ["/DELAYS", "5.5"]]
 
     def test_error_box_and_nothing_else(self):
         for args, lang, expected in self.CASES:
@@ -69,6 +74,14 @@ class OptionErrors(hf.HalvaneTestCase):
                 code, out, err = self.fx.run(args, lang=lang)
                 self.assertEqual(code, 0)
                 self.assertEqual(err, expected)
+                self.assertEqual(self.fx.poweroff_calls(), [])
+
+    def test_mistyped_delay_is_refused_not_zero(self):
+        for args in self.MISTYPED_DELAYS:
+            with self.subTest(args=args):
+                code, out, err = self.fx.run(args)
+                self.assertEqual(code, 0)
+                self.assertTrue(err.startswith("Halvane error\nIllegal delay format.\n"), err)
                 self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_help_without_display_goes_to_stderr(self):
