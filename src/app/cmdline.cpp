@@ -5,6 +5,7 @@
 
 #include "app/number_scan.h"
 #include "platform/ascii_text.h"
+#include "platform/platform.h"
 #include "services/texts.h"
 
 // -------------------------------------------------------------- options
@@ -31,6 +32,19 @@ size_t Count(std::u16string_view text, char16_t c) {
 }
 
 constexpr int64_t MaxWait = std::numeric_limits<int32_t>::max();
+// One wait covers at most this many processes; the error text names it.
+constexpr size_t MaxPids = platform::MaximumWaitProcesses;
+static_assert(MaxPids == 63, "the text of CommandError::TooManyProcesses names 63");
+
+// An argument as the error box shows it: quoted when it is empty or holds
+// blanks, so that the box shows where it begins and ends.
+std::u16string Shown(std::u16string_view arg) {
+    const bool quote = arg.empty() || std::any_of(arg.begin(), arg.end(), [](char16_t c) {
+                           return c == u' ' || (c >= u'\t' && c <= u'\r');
+                       });
+    std::u16string shown(arg);
+    return quote ? u"\"" + shown + u"\"" : shown;
+}
 
 // The state of one pass over the options.
 struct OptionReader {
@@ -39,13 +53,19 @@ struct OptionReader {
     RunSettings settings;
     std::tm target{};
     uint32_t seen = 0;
+    // The /DATE and /TIME arguments that set the target, for its errors.
+    std::u16string dateArgument, timeArgument;
 
     CommandError Date(std::u16string_view value) {
         if (Count(value, u'/') != 2) return CommandError::InvalidDate;
         int32_t day = 0, month = 0, year = 0;
         const ScanResult scan = ScanNumbers(value, u"%d/%d/%d", {&day, &month, &year});
-        if (scan.read != 3 || !scan.Exact()) return CommandError::InvalidDate;
-        if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return CommandError::InvalidDate;
+        // A year too long for 32 bits is a date, only too far away.
+        const bool yearTooLong = scan.overflow && scan.overflowAt == 2 && scan.read == 2;
+        if (!scan.WellFormed() || (scan.read != 3 && !yearTooLong)) return CommandError::InvalidDate;
+        if (month < 1 || month > 12 || day < 1 || day > 31) return CommandError::InvalidDate;
+        if (yearTooLong) return CommandError::WaitTooLong;
+        if (year < 1900) return CommandError::InvalidDate;
         target.tm_mday = day;
         target.tm_mon = month - 1;
         target.tm_year = year - 1900;
@@ -92,11 +112,14 @@ struct OptionReader {
         // Anything the form does not read ("0.5", "0x10", a sign) is refused:
         // read as far as it goes it would give a shorter wait, down to an
         // immediate power-off.
-        if (!scan.Exact()) return CommandError::IllegalDelay;
+        if (!scan.WellFormed()) return CommandError::IllegalDelay;
+        // Hours have no upper bound of their own: too many are a wait too long.
+        const bool hoursTooLong = scan.overflow && scan.overflowAt == 0 && Count(value, u':') == 2;
+        if (scan.overflow && !hoursTooLong) return CommandError::IllegalDelay;
         if (hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
             return CommandError::IllegalDelay;
         const int64_t total = int64_t{hours} * 3600 + int64_t{minutes} * 60 + seconds;
-        if (total > MaxWait) return CommandError::IllegalDelay;
+        if (hoursTooLong || total > MaxWait) return CommandError::WaitTooLong;
         settings.wait = static_cast<int32_t>(total);
         return CommandError::None;
     }
@@ -105,10 +128,11 @@ struct OptionReader {
         uint32_t seconds = 0;
         // One number and nothing else: "00:10:00", "1e3" or "0,5" read as
         // far as digits go would be 0, 1 or 0 seconds.
-        if (!ScanNumbers(value, u"%u", {&seconds}).Exact()) return CommandError::IllegalDelay;
+        const ScanResult scan = ScanNumbers(value, u"%u", {&seconds});
+        if (!scan.WellFormed()) return CommandError::IllegalDelay;
         // The count is unsigned; one that does not fit the signed wait is
         // refused rather than turned negative.
-        if (seconds > MaxWait) return CommandError::IllegalDelay;
+        if (scan.overflow || seconds > MaxWait) return CommandError::WaitTooLong;
         settings.wait = static_cast<int32_t>(seconds);
         return CommandError::None;
     }
@@ -133,6 +157,7 @@ struct OptionReader {
     CommandError Pid(std::u16string_view value) {
         uint32_t id = 0;
         if (!ScanNumbers(value, u"%u", {&id}).Exact() || id == 0) return CommandError::InvalidProcessId;
+        if (settings.pids.size() >= MaxPids) return CommandError::TooManyProcesses;
         settings.pids.push_back(id);
         return CommandError::None;
     }
@@ -150,7 +175,7 @@ struct OptionReader {
         const std::time_t when = time.mktime(record);
         if (when == static_cast<std::time_t>(-1) || when < now) return CommandError::TimeExceeded;
         const int64_t wait = static_cast<int64_t>(when) - static_cast<int64_t>(now);
-        if (wait > MaxWait) return CommandError::InvalidDate;
+        if (wait > MaxWait) return CommandError::WaitTooLong;
         settings.wait = static_cast<int32_t>(wait);
         return CommandError::None;
     }
@@ -190,11 +215,13 @@ const OptionRule* FindOption(std::u16string_view arg) {
     return nullptr;
 }
 
-CommandLineResult Failure(CommandError error) {
+// The error's sentence, then the arguments it is about.
+CommandLineResult Failure(CommandError error, const std::u16string& arguments) {
     CommandLineResult result;
     result.action = CommandAction::Error;
     result.error = error;
-    result.message = CommandErrorText(error);
+    result.arguments = arguments;
+    result.message = CommandErrorText(error) + u"\n" + arguments;
     return result;
 }
 
@@ -202,30 +229,37 @@ CommandLineResult Failure(CommandError error) {
 
 CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std::time_t now,
                                    const LocalTime& time) {
-    OptionReader reader{time, now, {}, {}, 0};
+    OptionReader reader{time, now, {}, {}, 0, {}, {}};
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsHelp(args[i])) {
             CommandLineResult help;
             help.action = CommandAction::Help;
             return help;
         }
-        const OptionRule* rule = FindOption(args[i]);
-        if (rule == nullptr) return Failure(CommandError::UnknownArgument);
-        if (reader.seen & rule->refusedBy) return Failure(rule->refusal);
+        const std::u16string& option = args[i];
+        const OptionRule* rule = FindOption(option);
+        if (rule == nullptr) return Failure(CommandError::UnknownArgument, Shown(option));
+        if (reader.seen & rule->refusedBy) return Failure(rule->refusal, option);
         std::u16string_view value;
         if (rule->takesValue) {
             // The next argument is the value, whatever it looks like.
-            if (i + 1 >= args.size()) return Failure(CommandError::MissingArgument);
+            if (i + 1 >= args.size()) return Failure(CommandError::MissingArgument, option);
             value = args[++i];
         }
+        const std::u16string given = rule->takesValue ? option + u" " + Shown(value) : option;
         if (const CommandError error = (reader.*rule->read)(value); error != CommandError::None)
-            return Failure(error);
+            return Failure(error, given);
+        if (rule->marker == SeenDate) reader.dateArgument = given;
+        if (rule->marker == SeenTime) reader.timeArgument = given;
         reader.seen |= rule->marker;
     }
 
     if (reader.seen & (SeenDate | SeenTime)) {
-        if (const CommandError error = reader.WaitForTarget(); error != CommandError::None)
-            return Failure(error);
+        if (const CommandError error = reader.WaitForTarget(); error != CommandError::None) {
+            std::u16string target = reader.dateArgument;
+            if (!target.empty() && !reader.timeArgument.empty()) target += u" ";
+            return Failure(error, target + reader.timeArgument);
+        }
     }
     CommandLineResult result;
     result.settings = std::move(reader.settings);

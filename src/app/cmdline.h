@@ -27,8 +27,11 @@ enum class CommandAction { Help, Error, PowerOffNow, StartWindows };
 struct CommandLineResult {
     CommandAction action = CommandAction::StartWindows;
     CommandError error = CommandError::None;
-    std::u16string message;  // the error's text in the language of LanguageId
-    RunSettings settings;    // meaningful for StartWindows
+    // The error's text in the language of LanguageId, then on a line of its
+    // own the arguments it is about, as given ("/DELAYS 00:10:00").
+    std::u16string message;
+    std::u16string arguments;
+    RunSettings settings;  // meaningful for StartWindows
 };
 
 // The local-time conversions the rules use: localtime (false when it cannot

@@ -70,7 +70,7 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
     size_t pos = 0;
     auto target = targets.begin();
     // Where the format goes on once the scan has stopped; npos: the rest
-    // cannot be accounted for (a number too long, a target missing).
+    // cannot be accounted for (a lone sign, a target missing).
     size_t rest = std::u16string_view::npos;
     size_t f = 0;
     for (; f < format.size(); ++f) {
@@ -90,7 +90,7 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
         const bool isSigned = format[++f] == u'd';
         while (pos < input.size() && IsBlank(input[pos])) ++pos;
         if (pos >= input.size()) {
-            if (result.read == 0) result.read = -1;
+            if (result.read == 0 && !result.overflow) result.read = -1;
             rest = f + 1;
             break;
         }
@@ -99,8 +99,13 @@ ScanResult ScanNumbers(std::u16string_view input, std::u16string_view format,
         int64_t value = 0;
         const NumberScan scan = ScanNumber(input, pos, isSigned, value);
         if (scan == NumberScan::TooLong) {
+            // Its field is left alone; the scan goes on, so that the caller
+            // can tell a well-formed value with a huge number from garbage.
+            if (!result.overflow) result.overflowAt = static_cast<int>(target - targets.begin());
             result.overflow = true;
-            break;
+            result.sign = result.sign || signedNumber;
+            ++target;
+            continue;
         }
         if (scan == NumberScan::NoNumber) {
             // An empty field: what follows must be empty too. A lone sign is

@@ -11,8 +11,9 @@
 // 32-bit, a minus sign wrapping as the C library does). Each conversion skips
 // leading blanks and accepts a sign; whatever follows the last number read is
 // ignored. `read` counts the numbers stored, or is -1 when the input ended
-// before the first conversion. A number whose digits do not fit 32 bits
-// stops the scan with `overflow` set; its field is left alone.
+// before the first conversion. A number whose digits do not fit 32 bits sets
+// `overflow` (and `overflowAt`, the index of the first such conversion) and
+// is not stored nor counted; the scan goes on after it.
 //
 // Beside what scanf tells, the result says whether the scan left anything
 // unread (`whole`) and whether a number carried a sign (`sign`), so that a
@@ -20,15 +21,18 @@
 struct ScanResult {
     int read = 0;
     bool overflow = false;
+    int overflowAt = -1;
     // Nothing but blanks, and the separators of fields left empty at the
     // end of the format ("10::" read by "%d:%d:%d"), follows the last number.
     bool whole = false;
     bool sign = false;  // a number read had a + or - in front
     // A scan that read no number at all, or met a number too long, failed.
     bool Failed() const { return read <= 0 || overflow; }
-    // Read as the format is written: at least one number, every character of
-    // the input accounted for, and no sign.
-    bool Exact() const { return !Failed() && whole && !sign; }
+    // Written as the format is: at least one number (too long or not), every
+    // character of the input accounted for, and no sign.
+    bool WellFormed() const { return (read > 0 || overflow) && whole && !sign; }
+    // Well formed, and every number fits its 32 bits.
+    bool Exact() const { return WellFormed() && !overflow; }
 };
 // One target per conversion, in format order: int32_t* for %d, uint32_t* for
 // %u. A target of the other type stops the scan there.

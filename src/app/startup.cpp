@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -128,10 +127,10 @@ void ApplyRunSettings(TDlgMain& window, const RunSettings& settings) {
 }
 
 void WindowStartup(const RunSettings& settings) {
-    // Without a display Qt would abort; the run then ends quietly, with no
-    // power-off.
+    // Without a display Qt would abort; the run then ends with the error on
+    // standard error, in the program's language, and no power-off.
     if (!DisplayAvailable()) {
-        std::fputs("cannot open the countdown window: no display\n", stderr);
+        ShowErrorMessage(CommandErrorText(CommandError::NoDisplay));
         return;
     }
     std::unique_ptr<THalvaneApplication> application;

@@ -108,7 +108,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     ProcessHandles = nullptr;
     if (Italian()) {
         BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
-        LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spenimento:"));
+        LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spegnimento:"));
         PB_Progress->setAccessibleName(QString::fromUtf16(u"Avanzamento del conto alla rovescia"));
         PB_Progress->setAccessibleDescription(QString::fromUtf16(u"Parte del conto alla rovescia trascorsa"));
     }

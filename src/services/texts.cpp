@@ -28,6 +28,16 @@ std::u16string CommandErrorText(CommandError error) {
             return Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi.");
         case CommandError::InvalidProcessName:
             return Tr(u"Invalid process name.", u"Nome di processo non valido.");
+        case CommandError::WaitTooLong:
+            return Tr(u"The wait is too long: at most 2147483647 seconds (about 68 years).",
+                      u"Attesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni).");
+        case CommandError::TooManyProcesses:
+            return Tr(u"At most 63 processes can be awaited.",
+                      u"Si possono attendere al massimo 63 processi.");
+        case CommandError::NoDisplay:
+            return Tr(
+                u"Cannot open the countdown window: no display.",
+                u"Impossibile aprire la finestra del conto alla rovescia: nessuno schermo disponibile.");
     }
     return {};
 }
@@ -59,7 +69,7 @@ std::u16string HelpText() {
         u"/PID id -> wait for process end\n"
         u"/TIME h:m:s -> shutdown time\n"
         u"/TITLE text -> window title\n\n"
-        u"/DATE and /TIME can be used at the same time."
+        u"/DATE and /TIME can be used at the same time.\n"
         u"/PID can be used more than one time to wait for\nmultiple processes.",
         u"Opzioni disponibili:\n\n"
         u"/BUTTON testo -> testo pulsante di annullamento\n"

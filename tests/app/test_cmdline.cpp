@@ -58,6 +58,22 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// /PID 1 /PID 2 ... /PID count, and the ids they give.
+std::vector<std::u16string> PidOptions(uint32_t count) {
+    std::vector<std::u16string> options;
+    for (uint32_t id = 1; id <= count; ++id) {
+        options.push_back(u"/PID");
+        const std::string digits = std::to_string(id);
+        options.emplace_back(digits.begin(), digits.end());
+    }
+    return options;
+}
+std::vector<uint32_t> PidList(uint32_t count) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1; id <= count; ++id) ids.push_back(id);
+    return ids;
+}
+
 using A = CommandAction;
 using E = CommandError;
 
@@ -90,8 +106,9 @@ TEST_P(ParseTest, GivesActionAndSettings) {
     ASSERT_EQ(result.action, c.action);
     EXPECT_EQ(result.error, c.error);
     if (c.action == A::Error) {
-        EXPECT_EQ(result.message, CommandErrorText(c.error));
-        EXPECT_FALSE(result.message.empty());
+        // The sentence, then the arguments it is about.
+        EXPECT_FALSE(result.arguments.empty());
+        EXPECT_EQ(result.message, CommandErrorText(c.error) + u"\n" + result.arguments);
         return;
     }
     EXPECT_TRUE(result.message.empty());
@@ -143,18 +160,22 @@ const ParseCase ParseCases[] = {
     Fails("DelayNegativeHours", {u"/DELAY", u"-1:0:0"}, E::IllegalDelay),
     Fails("DelayNegativeSeconds", {u"/DELAY", u"-5"}, E::IllegalDelay),
     Ok("DelayLargestWait", {u"/DELAY", u"596523:14:07"}, 2147483647),
-    Fails("DelayTotalPastSigned32", {u"/DELAY", u"596523:14:08"}, E::IllegalDelay),
-    Fails("DelayHoursPastSigned32Seconds", {u"/DELAY", u"2147483647:0:0"}, E::IllegalDelay),
-    Fails("DelayHoursTooLongFor32Bits", {u"/DELAY", u"99999999999:0:0"}, E::IllegalDelay),
+    Fails("DelayTotalPastSigned32", {u"/DELAY", u"596523:14:08"}, E::WaitTooLong),
+    Fails("DelayHoursPastSigned32Seconds", {u"/DELAY", u"2147483647:0:0"}, E::WaitTooLong),
+    Fails("DelayHoursTooLongFor32Bits", {u"/DELAY", u"99999999999:0:0"}, E::WaitTooLong),
+    Fails("DelayHoursTooLongThenBadMinutes", {u"/DELAY", u"99999999999:60:0"}, E::IllegalDelay),
+    Fails("DelayHoursTooLongThenText", {u"/DELAY", u"99999999999:0:0x"}, E::IllegalDelay),
+    Fails("DelayMinutesTooLongFor32Bits", {u"/DELAY", u"4294967296:0"}, E::IllegalDelay),
     Fails("DelaySecondsTooLongFor32Bits", {u"/DELAY", u"0:0:4294967296"}, E::IllegalDelay),
     // /DELAYS.
     Fails("DelaysLetters", {u"/DELAYS", u"abc"}, E::IllegalDelay),
     Fails("DelaysEmpty", {u"/DELAYS", u""}, E::IllegalDelay),
     Ok("DelaysNoUpperRangeCheck", {u"/DELAYS", u"100000"}, 100000),
     Ok("DelaysLargestWait", {u"/DELAYS", u"2147483647"}, 2147483647),
-    Fails("DelaysPastSigned32", {u"/DELAYS", u"2147483648"}, E::IllegalDelay),
+    Fails("DelaysPastSigned32", {u"/DELAYS", u"2147483648"}, E::WaitTooLong),
     Fails("DelaysNegativeWouldWrap", {u"/DELAYS", u"-1"}, E::IllegalDelay),
-    Fails("DelaysTooLongFor32Bits", {u"/DELAYS", u"4294967296"}, E::IllegalDelay),
+    Fails("DelaysTooLongFor32Bits", {u"/DELAYS", u"4294967296"}, E::WaitTooLong),
+    Fails("DelaysTooLongWithText", {u"/DELAYS", u"4294967296s"}, E::IllegalDelay),
     Ok("DelaysSurroundingBlanks", {u"/DELAYS", u" 7 "}, 7),
     Fails("DelaysPlusSign", {u"/DELAYS", u"+7"}, E::IllegalDelay),
     Fails("DelaysMinusZero", {u"/DELAYS", u"-0"}, E::IllegalDelay),
@@ -217,15 +238,18 @@ const ParseCase ParseCases[] = {
     Fails("DateDay0", {u"/DATE", u"0/1/2030"}, E::InvalidDate),
     Fails("DateDay32", {u"/DATE", u"32/1/2030"}, E::InvalidDate),
     Fails("DateYear1899", {u"/DATE", u"1/1/1899"}, E::InvalidDate),
-    Fails("DateYearTooLongFor32Bits", {u"/DATE", u"1/1/99999999999"}, E::InvalidDate),
+    Fails("DateYearTooLongFor32Bits", {u"/DATE", u"1/1/99999999999"}, E::WaitTooLong),
+    Fails("DateDayTooLongFor32Bits", {u"/DATE", u"99999999999/1/2030"}, E::InvalidDate),
+    Fails("DateYearTooLongBadMonth", {u"/DATE", u"1/13/99999999999"}, E::InvalidDate),
     Ok("DateSurroundingBlanks", {u"/DATE", u" 24/12/2030 "}, 29602800),
     Fails("DateTrailingText", {u"/DATE", u"24/12/2030x"}, E::InvalidDate),
     Fails("DateTwoDigitYearAndMore", {u"/DATE", u"24/12/20 30"}, E::InvalidDate),
     Fails("DateSign", {u"/DATE", u"+24/12/2030"}, E::InvalidDate),
     Fails("DateInThePast", {u"/DATE", u"1/1/1960"}, E::TimeExceeded),
     Fails("DateYesterday", {u"/DATE", u"14/1/2030", u"/TIME", u"23:59:59"}, E::TimeExceeded),
-    Fails("DateLargestYear", {u"/DATE", u"1/1/2147483647"}, E::InvalidDate),
-    Fails("DateWaitPastSigned32", {u"/DATE", u"1/1/2100"}, E::InvalidDate),
+    Fails("DateLargestYear", {u"/DATE", u"1/1/2147483647"}, E::WaitTooLong),
+    Fails("DateWaitPastSigned32", {u"/DATE", u"1/1/2100"}, E::WaitTooLong),
+    Fails("DateAndTimePastSigned32", {u"/TIME", u"10:00:00", u"/DATE", u"1/1/2100"}, E::WaitTooLong),
     // /PID.
     Ok("Pid", {u"/PID", u"4242", u"/DELAYS", u"30"}, 30, {4242}),
     Ok("PidRepeatedKeepsBoth", {u"/PID", u"12", u"/PID", u"12"}, 60, {12, 12}),
@@ -248,6 +272,9 @@ const ParseCase ParseCases[] = {
     Fails("PidNegativeWouldWrap", {u"/PID", u"-1"}, E::InvalidProcessId),
     Fails("PidPlusSign", {u"/PID", u"+12"}, E::InvalidProcessId),
     Fails("PidSecondNumber", {u"/PID", u"12 13"}, E::InvalidProcessId),
+    // One wait covers 63 processes; the 64th /PID is refused with the limit.
+    Ok("PidsAtTheLimit", PidOptions(63), 60, PidList(63)),
+    Fails("PidsPastTheLimit", PidOptions(64), E::TooManyProcesses),
     // A value-taking option as the last argument.
     Fails("ButtonLast", {u"/BUTTON"}, E::MissingArgument),
     Fails("PidLast", {u"/PID"}, E::MissingArgument),
@@ -344,8 +371,9 @@ TEST(ParseTimeConversion, ConversionFailureIsTimeExceeded) {
 struct TextCase {
     const char* name;
     std::vector<std::u16string> options;
-    const char16_t* english;
-    const char16_t* italian;
+    const char16_t* arguments;  // the second line: what was wrong
+    std::u16string english;
+    std::u16string italian;
 };
 
 void PrintTo(const TextCase& c, std::ostream* os) {
@@ -358,29 +386,63 @@ TEST_P(ErrorTextTest, InBothLanguages) {
     const TextCase& c = GetParam();
     {
         LanguageScope english(0x09);
-        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message, c.english);
+        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message,
+                  c.english + (u"\n" + std::u16string(c.arguments)));
         EXPECT_EQ(ErrorCaption(), u"Halvane error");
     }
     {
         LanguageScope italian(LangItalian);
-        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message, c.italian);
+        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message,
+                  c.italian + (u"\n" + std::u16string(c.arguments)));
         EXPECT_EQ(ErrorCaption(), u"Errore di Halvane");
     }
 }
 
 const TextCase TextCases[] = {
-    {"Unknown", {u"/X"}, u"Unknown argument.", u"Argomento sconosciuto."},
+    {"Unknown", {u"/X"}, u"/X", u"Unknown argument.", u"Argomento sconosciuto."},
+    {"UnknownEmpty", {u""}, u"\"\"", u"Unknown argument.", u"Argomento sconosciuto."},
     {"Conflicting",
-     {u"/DELAY", u"1", u"/DELAY", u"1"},
+     {u"/DELAY", u"1", u"/delay", u"1"},
+     u"/delay",
      u"Conflicting arguments.",
      u"Argomenti in conflitto."},
-    {"Missing", {u"/LABEL"}, u"Missing argument.", u"Argomento mancante."},
-    {"Duplicated", {u"/CONFIG", u"/CONFIG"}, u"Duplicated argument.", u"Argomento duplicato."},
-    {"Date", {u"/DATE", u"x"}, u"Invalid date format.", u"Formato data illegale."},
-    {"Delay", {u"/DELAYS", u"x"}, u"Illegal delay format.", u"Formato attesa illegale."},
-    {"Time", {u"/TIME", u"x"}, u"Illegal time format.", u"Formato ora illegale."},
-    {"Pid", {u"/PID", u"x"}, u"Invalid process ID.", u"ID processo non valido."},
-    {"Exceeded", {u"/TIME", u"0:0:0"}, u"Time already exceeded.", u"Orario gi\u00e0 superato."},
+    {"Missing", {u"/LABEL"}, u"/LABEL", u"Missing argument.", u"Argomento mancante."},
+    {"Duplicated", {u"/CONFIG", u"/CONFIG"}, u"/CONFIG", u"Duplicated argument.", u"Argomento duplicato."},
+    {"Date", {u"/DATE", u"x"}, u"/DATE x", u"Invalid date format.", u"Formato data illegale."},
+    {"Delay",
+     {u"/DELAYS", u"00:10:00"},
+     u"/DELAYS 00:10:00",
+     u"Illegal delay format.",
+     u"Formato attesa illegale."},
+    {"DelayWithBlanksQuoted",
+     {u"/DELAYS", u"10 20"},
+     u"/DELAYS \"10 20\"",
+     u"Illegal delay format.",
+     u"Formato attesa illegale."},
+    {"DelayEmptyQuoted",
+     {u"/DELAY", u""},
+     u"/DELAY \"\"",
+     u"Illegal delay format.",
+     u"Formato attesa illegale."},
+    {"Time", {u"/TIME", u"x"}, u"/TIME x", u"Illegal time format.", u"Formato ora illegale."},
+    {"Pid", {u"/PID", u"x"}, u"/PID x", u"Invalid process ID.", u"ID processo non valido."},
+    {"Exceeded",
+     {u"/TIME", u"0:0:0"},
+     u"/TIME 0:0:0",
+     u"Time already exceeded.",
+     u"Orario gi\u00e0 superato."},
+    {"ExceededNamesDateAndTime",
+     {u"/TIME", u"23:59:59", u"/DATE", u"14/1/2030"},
+     u"/DATE 14/1/2030 /TIME 23:59:59",
+     u"Time already exceeded.",
+     u"Orario gi\u00e0 superato."},
+    {"DateTooFar",
+     {u"/DATE", u"1/1/2100"},
+     u"/DATE 1/1/2100",
+     u"The wait is too long: at most 2147483647 seconds (about 68 years).",
+     u"Attesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni)."},
+    {"TooManyPids", PidOptions(64), u"/PID 64", u"At most 63 processes can be awaited.",
+     u"Si possono attendere al massimo 63 processi."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTextTest, ::testing::ValuesIn(TextCases),
@@ -400,9 +462,9 @@ TEST(HelpText, CaptionAndOptionsInBothLanguages) {
     LanguageScope english(0x09);
     EXPECT_EQ(HelpCaption(), u"Halvane help");
     EXPECT_EQ(HelpText().substr(0, 20), u"Available options:\n\n");
-    // The English text runs its last two sentences together, as it always has.
+    // Its last two sentences on lines of their own, as in the Italian text.
     EXPECT_NE(
-        HelpText().find(u"same time./PID can be used more than one time to wait for\nmultiple processes."),
+        HelpText().find(u"same time.\n/PID can be used more than one time to wait for\nmultiple processes."),
         std::u16string::npos);
     LanguageScope italian(LangItalian);
     EXPECT_EQ(HelpCaption(), u"Aiuto di Halvane");

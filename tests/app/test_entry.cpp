@@ -108,7 +108,7 @@ const EntryCase EntryCases[] = {
      "Accesso negato."},
     {"Help", {"/HELP"}, "C.UTF-8", nullptr, 0, Info, "Halvane help", {}},
     {"HelpItalian", {"/?"}, "it_IT.UTF-8", nullptr, 0, Info, "Aiuto di Halvane", {}},
-    {"UnknownArgument", {"/X"}, "C.UTF-8", nullptr, 0, Error, "Halvane error", "Unknown argument."},
+    {"UnknownArgument", {"/X"}, "C.UTF-8", nullptr, 0, Error, "Halvane error", "Unknown argument.\n/X"},
     {"UnknownArgumentItalian",
      {"/X"},
      "it_IT.UTF-8",
@@ -116,7 +116,7 @@ const EntryCase EntryCases[] = {
      0,
      Error,
      "Errore di Halvane",
-     "Argomento sconosciuto."},
+     "Argomento sconosciuto.\n/X"},
     {"ErrorAfterZeroWaitRequestsNothing",
      {"/DELAYS", "0", "/DELAYS", "0"},
      "C.UTF-8",
@@ -124,7 +124,7 @@ const EntryCase EntryCases[] = {
      0,
      Error,
      "Halvane error",
-     "Conflicting arguments."},
+     "Conflicting arguments.\n/DELAYS"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, EntryTest, ::testing::ValuesIn(EntryCases),
@@ -143,7 +143,7 @@ TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
     EXPECT_EQ(RunHalvane({"/PID", "abc"}), 0);
     const std::string written = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(written, "Halvane error\nNo logind here.\nHalvane error\nInvalid process ID.\n");
+    EXPECT_EQ(written, "Halvane error\nNo logind here.\nHalvane error\nInvalid process ID.\n/PID abc\n");
     EXPECT_EQ(power.calls(), 1);
     EXPECT_TRUE(answerer.boxes().empty());
 }

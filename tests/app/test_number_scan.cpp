@@ -80,7 +80,8 @@ TEST(ScanExact, TellsWhatTheScanLeftUnread) {
         {"SignLater", u"5:+6", u"%d:%d", true, true},
         {"LoneSign", u"5:-", u"%d:%d", false, false},
         {"NothingAtAll", u"", u"%d", true, false},
-        {"TooLong", u"99999999999", u"%d", false, false},
+        {"TooLongButWellFormed", u"99999999999:5", u"%d:%d", true, false},
+        {"TooLongThenText", u"99999999999x", u"%d", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

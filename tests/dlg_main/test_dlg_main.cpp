@@ -305,7 +305,7 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
     {
         TDlgMain window;
         EXPECT_EQ(window.BT_Abort->text(), QStringLiteral("&Annulla"));
-        EXPECT_EQ(window.LBL_TimeLeft->text(), QStringLiteral("Tempo rimanente prima dello spenimento:"));
+        EXPECT_EQ(window.LBL_TimeLeft->text(), QStringLiteral("Tempo rimanente prima dello spegnimento:"));
         // The label is sized to its longer text.
         EXPECT_EQ(window.LBL_TimeLeft->width(), window.LBL_TimeLeft->sizeHint().width());
         // A screen reader names the bar in the same language.

@@ -53,14 +53,22 @@ class PowerOffNotAllowed(hf.HalvaneTestCase):
 
 class OptionErrors(hf.HalvaneTestCase):
     CASES = [
-        (["/X"], "C.UTF-8", "Halvane error\nUnknown argument.\n"),
-        (["/X"], "it_IT.UTF-8", "Errore di Halvane\nArgomento sconosciuto.\n"),
-        (["/DELAYS", "-1"], "C.UTF-8", "Halvane error\nIllegal delay format.\n"),
-        (["/DELAY", "99999999999:0:0"], "C.UTF-8", "Halvane error\nIllegal delay format.\n"),
-        (["/TIME", "10:00"], "it_IT.UTF-8", "Errore di Halvane\nFormato ora illegale.\n"),
-        (["/DATE", "1/1/1960"], "it_IT.UTF-8", "Errore di Halvane\nOrario gi\u00e0 superato.\n"),
-        (["/DELAYS", "0", "/BUTTON"], "C.UTF-8", "Halvane error\nMissing argument.\n"),
-        (["/X", "/HELP"], "C.UTF-8", "Halvane error\nUnknown argument.\n"),
+        (["/X"], "C.UTF-8", "Halvane error\nUnknown argument.\n/X\n"),
+        (["/X"], "it_IT.UTF-8", "Errore di Halvane\nArgomento sconosciuto.\n/X\n"),
+        (["/DELAYS", "-1"], "C.UTF-8", "Halvane error\nIllegal delay format.\n/DELAYS -1\n"),
+        (["/DELAY", "99999999999:0:0"], "C.UTF-8",
+         "Halvane error\nThe wait is too long: at most 2147483647 seconds (about 68 years).\n"
+         "/DELAY 99999999999:0:0\n"),
+        (["/DATE", "1/1/2100"], "it_IT.UTF-8",
+         "Errore di Halvane\nAttesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni).\n"
+         "/DATE 1/1/2100\n"),
+        (["/TIME", "10:00"], "it_IT.UTF-8", "Errore di Halvane\nFormato ora illegale.\n/TIME 10:00\n"),
+        (["/DATE", "1/1/1960"], "it_IT.UTF-8",
+         "Errore di Halvane\nOrario gi\u00e0 superato.\n/DATE 1/1/1960\n"),
+        (["/DELAYS", "0", "/BUTTON"], "C.UTF-8", "Halvane error\nMissing argument.\n/BUTTON\n"),
+        (["/X", "/HELP"], "C.UTF-8", "Halvane error\nUnknown argument.\n/X\n"),
+        ([arg for i in range(1, 65) for arg in ("/PID", str(i))], "C.UTF-8",
+         "Halvane error\nAt most 63 processes can be awaited.\n/PID 64\n"),
     ]
     # Values that read as far as their digits go would be 0: each must be
     # refused, and nothing powered off.
@@ -81,14 +89,15 @@ class OptionErrors(hf.HalvaneTestCase):
             with self.subTest(args=args):
                 code, out, err = self.fx.run(args)
                 self.assertEqual(code, 0)
-                self.assertTrue(err.startswith("Halvane error\nIllegal delay format.\n"), err)
+                self.assertEqual(err, f"Halvane error\nIllegal delay format.\n{' '.join(args)}\n")
                 self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_help_without_display_goes_to_stderr(self):
         code, _, err = self.fx.run(["/HELP", "/X"])
         self.assertEqual(code, 0)
         self.assertTrue(err.startswith("Halvane help\nAvailable options:\n\n/BUTTON text"), err)
-        self.assertTrue(err.endswith("to wait for\nmultiple processes.\n"), err)
+        self.assertTrue(err.endswith("at the same time.\n/PID can be used more than one time to wait for\n"
+                                     "multiple processes.\n"), err)
 
 
 class BoxesOnADisplay(hf.HalvaneTestCase):

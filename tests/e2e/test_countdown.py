@@ -81,7 +81,11 @@ class NoDisplay(hf.HalvaneTestCase):
             with self.subTest(env=extra):
                 code, _, err = self.fx.run(["/DELAYS", "3"], display=False, env=extra, timeout=20)
                 self.assertEqual(code, 0)
-                self.assertEqual(err, "cannot open the countdown window: no display\n")
+                self.assertEqual(err, "Halvane error\nCannot open the countdown window: no display.\n")
+        code, _, err = self.fx.run(["/DELAYS", "3"], display=False, lang="it_IT.UTF-8", timeout=20)
+        self.assertEqual(code, 0)
+        self.assertEqual(err, "Errore di Halvane\nImpossibile aprire la finestra del conto alla rovescia: "
+                              "nessuno schermo disponibile.\n")
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 
