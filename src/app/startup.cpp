@@ -120,7 +120,7 @@ void RunWindows(const RunSettings& settings) {
 }  // namespace
 
 void ApplyRunSettings(TDlgMain& window, const RunSettings& settings) {
-    if (settings.button) window.BT_Abort->setText(QString::fromStdU16String(*settings.button));
+    if (settings.button) window.SetAbortText(QString::fromStdU16String(*settings.button));
     if (settings.label) window.SetTimeLeftText(QString::fromStdU16String(*settings.label));
     if (settings.title) window.setWindowTitle(QString::fromStdU16String(*settings.title));
     window.SecondsLeft = settings.wait;

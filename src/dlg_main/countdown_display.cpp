@@ -75,4 +75,16 @@ TDisplay ComputeDisplay(const TDisplayInput& input, const TMeasure& measure) {
     return out;
 }
 
+int GroupWidth(int32_t secondsLeft, int secUnitWidth, const TMeasure& measure) {
+    TDisplayInput input;
+    input.SecondsLeft = secondsLeft;
+    input.SecondsTotal = secondsLeft;
+    input.SecUnitWidth = secUnitWidth;
+    const TDisplay display = ComputeDisplay(input, measure);
+    const int left = display.HoursShown     ? display.HoursLeft
+                     : display.MinutesShown ? display.MinutesLeft
+                                            : display.SecondsLeft;
+    return display.SecUnitLeft + secUnitWidth - left;
+}
+
 }  // namespace countdown

@@ -64,6 +64,10 @@ struct TDisplay {
 
 TDisplay ComputeDisplay(const TDisplayInput& input, const TMeasure& measure);
 
+// The width the display of a count takes, from the left of its first number
+// to the right of the "s", for a window that must make room for it.
+int GroupWidth(int32_t secondsLeft, int secUnitWidth, const TMeasure& measure);
+
 // The count the window starts from when it is shown: a negative count would
 // never reach zero, so it is taken as zero (power off at once).
 inline int32_t StartingCount(int32_t secondsLeft) {

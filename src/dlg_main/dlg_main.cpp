@@ -88,6 +88,10 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Sec = ui->LBL_Sec;
     LBL_Wait = ui->LBL_Wait;
     LBL_Wait->hide();
+    FormWidth = width();
+    FormBarWidth = PB_Progress->width();
+    FormButtonWidth = BT_Abort->width();
+    FormLabelHeight = LBL_TimeLeft->height();
 
     TM_Timer = new QTimer(this);
     TM_Timer->setObjectName(QStringLiteral("TM_Timer"));
@@ -113,9 +117,11 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
         PB_Progress->setAccessibleDescription(QString::fromUtf16(u"Parte del conto alla rovescia trascorsa"));
     }
     SetTimeLeftText(LBL_TimeLeft->text());
+    SetAbortText(BT_Abort->text());
     WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");
     WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
     LoadBackgroundTile(nullptr, BackgroundTileResource);
+    WatchForEnding();
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -127,12 +133,9 @@ TDlgMain::~TDlgMain() {
     // first: a running std::thread must not be destroyed.
     if (WatchThread.joinable()) StopWatcher();
     ReleaseNameWatch();
+    StopWatchingForEnding();
     FormDestroy();
     delete ui;
-}
-
-void TDlgMain::SetTimeLeftText(const QString& text) {
-    SetAutoSizedText(LBL_TimeLeft, text);
 }
 
 void TDlgMain::ShowCountdown(bool visible) {
@@ -193,6 +196,11 @@ void TDlgMain::Update() {
     PB_Progress->setValue(std::clamp(display.Progress, PB_Progress->minimum(), PB_Progress->maximum()));
 
     if (display.Tick) PlayTick();
+}
+
+void TDlgMain::DoShow() {
+    FitToCount(SecondsLeft);
+    TAlphaForm::DoShow();
 }
 
 void TDlgMain::FormShow() {

@@ -20,6 +20,8 @@ class QPushButton;
 class QProgressBar;
 class QTimer;
 class QFrame;
+class QKeyEvent;
+class QSocketNotifier;
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
@@ -69,9 +71,16 @@ public:
     QLabel* LBL_Sec = nullptr;
     QLabel* LBL_Wait = nullptr;
 
-    // Sets the caption of LBL_TimeLeft (the form's label or /LABEL), which
-    // is sized to its text.
+    // Sets the caption of LBL_TimeLeft (the form's label or /LABEL). It
+    // wraps onto a second line in the room beside the logo; a longer text is
+    // elided, with the whole of it in the tooltip and the accessible name.
     void SetTimeLeftText(const QString& text);
+    const QString& TimeLeftText() const { return FTimeLeftText; }
+    // Sets the caption of BT_Abort (the form's or /BUTTON). The button grows
+    // to fit it within the window, centred; a text longer than the window
+    // is elided, with the whole of it in the tooltip.
+    void SetAbortText(const QString& text);
+    const QString& AbortText() const { return FAbortText; }
 
 signals:
     // The window has closed and, at zero, the power-off has been requested
@@ -79,10 +88,14 @@ signals:
     void Closed();
 
 protected:
+    // Makes room for the count about to be shown, then shows.
+    void DoShow() override;
     bool event(QEvent* event) override;
     // Routes the watcher's WM_USER to ProcessesEnded and every other event to
     // the base form.
     bool Dispatch(QEvent* message);
+    // Escape aborts, as Return does.
+    void keyPressEvent(QKeyEvent* event) override;
     void FormShow() override;
     void FormClose() override;
     void FormDestroy() override;
@@ -95,6 +108,30 @@ private:
     // At zero: close, then request the power-off, exactly once whatever else
     // is pending; a refused request shows the system's text.
     void PowerOffAtZero();
+
+    // Sizing (dlg_main_fit.cpp). The window widens beyond its form's width
+    // when the starting count's numbers need more room than the bar gives.
+    void FitToCount(int32_t seconds);
+    void SetExtraWidth(int extra);
+    void LayoutTimeLeft();
+    void LayoutAbort();
+    QString FTimeLeftText;
+    QString FAbortText;
+    int FormWidth = 0;  // the form's own sizes, which the fitting starts from
+    int FormBarWidth = 0;
+    int FormButtonWidth = 0;
+    int FormLabelHeight = 0;
+    int ExtraWidth = 0;
+
+    // Ending early (dlg_main_end.cpp): the window destroyed by another
+    // program, and SIGTERM, SIGINT or SIGHUP, close it as Abort does.
+    class TNativeWatch;
+    void WatchForEnding();
+    void StopWatchingForEnding();
+    void TerminationSignal();
+    void NativeWindowDestroyed();
+    TNativeWatch* NativeWatch = nullptr;  // owned
+    QSocketNotifier* TerminationNotifier = nullptr;
 
     Ui::TDlgMain* ui = nullptr;
     bool PowerOffRequested = false;

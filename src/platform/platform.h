@@ -179,9 +179,29 @@ void PlayWaveSync(const uint8_t* wav, size_t size);
 void PlaySystemAsterisk();
 
 // ---------------------------------------------------------------- display
-// Whether the windowing system can be reached, so that a window or a box can
-// be opened (Linux: the platform Qt will use, X11 or Wayland, answers).
-bool DisplayReachable();
+// Whether an X11 display (DISPLAY) answers.
+bool X11DisplayReachable();
+// Whether a Wayland compositor's socket (WAYLAND_DISPLAY, else wayland-0,
+// under XDG_RUNTIME_DIR) takes a connection.
+bool WaylandDisplayReachable();
+
+// Whether a native event (Qt's event type name and the event itself) tells
+// that the native window `window` has been destroyed, by another program
+// (xdotool windowclose) or by the window system. Linux: an xcb DestroyNotify.
+bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t window);
+
+// ----------------------------------------------------------- ending signals
+// Catches the signals that ask the program to end (Linux: SIGTERM, SIGINT,
+// SIGHUP) instead of letting them end it at once, and returns a handle that
+// becomes readable when one has arrived (the same handle on every call).
+// NoHandle, with the last error set, when it cannot; the signals then keep
+// their default action.
+Handle CatchTerminationSignals();
+// Consumes what the handle holds; true when a signal had arrived.
+bool TakeTerminationSignals(Handle handle);
+// Gives the signals their default action back and drops any signal not yet
+// taken. The handle stays open for the next catch.
+void ReleaseTerminationSignals();
 
 // ---------------------------------------------------------- window alpha
 // Applies an alpha value (0 transparent, 255 opaque) to a native top-level

@@ -1,6 +1,7 @@
 #include "services/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
@@ -20,8 +21,52 @@ void SetErrorBoxOwner(QWidget* owner) {
     BoxOwner = owner;
 }
 
+namespace {
+
+// Qt's Wayland plugin among the platform plugins Qt will look at.
+bool WaylandPluginInstalled() {
+    QStringList folders = QCoreApplication::libraryPaths();
+    const QString extra = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!extra.isEmpty()) folders.prepend(extra);
+    for (const QString& folder : folders) {
+        QDir platforms(folder);
+        if (folder != extra && !platforms.cd(QStringLiteral("platforms"))) continue;
+        if (!platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ChooseQtPlatform(const TDisplays& displays) {
+    const std::string& requested = displays.requested;
+    if (!requested.empty()) {
+        if (requested.rfind("xcb", 0) == 0) return displays.x11 ? requested : "";
+        if (requested.rfind("wayland", 0) == 0)
+            return displays.wayland && displays.waylandPlugin ? requested : "";
+        return requested;  // offscreen, vnc, ...: no display server to reach
+    }
+    if (displays.x11) return "xcb";
+    if (displays.waylandNamed && displays.wayland && displays.waylandPlugin) return "wayland";
+    return "";
+}
+
 bool DisplayAvailable() {
-    return platform::DisplayReachable();
+    TDisplays displays;
+    displays.requested = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    displays.x11 = platform::X11DisplayReachable();
+    displays.waylandNamed = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool wantsWayland = displays.requested.rfind("wayland", 0) == 0 ||
+                              (displays.requested.empty() && !displays.x11 && displays.waylandNamed);
+    if (wantsWayland) {
+        displays.wayland = platform::WaylandDisplayReachable();
+        displays.waylandPlugin = WaylandPluginInstalled();
+    }
+    const std::string platform = ChooseQtPlatform(displays);
+    if (platform.empty()) return false;
+    // Qt reads its platform from here when the application object starts.
+    if (displays.requested.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    return true;
 }
 
 int& QtArgc() {

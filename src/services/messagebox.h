@@ -25,8 +25,24 @@ void SetErrorBoxOwner(QWidget* owner);
 // "Halvane error" in the language of LanguageId, owned by ErrorBoxOwner().
 void ShowErrorMessage(const std::u16string& text);
 
+// What the choice of Qt's platform rests on.
+struct TDisplays {
+    std::string requested;       // QT_QPA_PLATFORM, empty when not set
+    bool x11 = false;            // DISPLAY answers
+    bool waylandNamed = false;   // WAYLAND_DISPLAY is set
+    bool wayland = false;        // the Wayland socket takes a connection
+    bool waylandPlugin = false;  // Qt's Wayland platform plugin is installed
+};
+// The Qt platform the windows open on, or "" when none can open (Qt would
+// abort). What QT_QPA_PLATFORM names is kept. Otherwise X11 whenever DISPLAY
+// answers, also beside Wayland (XWayland), because only there can the
+// countdown window stay on top and be centred; else Wayland, when its Qt
+// plugin is there.
+std::string ChooseQtPlatform(const TDisplays& displays);
+
 // True when a display to show windows on is named in the environment and
-// answers, so that starting Qt cannot abort the program.
+// answers, and Qt has a plugin for it, so that starting Qt cannot abort the
+// program. It also makes Qt use the platform ChooseQtPlatform picks.
 bool DisplayAvailable();
 
 // The arguments Qt is started with: the program's name alone, kept for the

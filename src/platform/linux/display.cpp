@@ -1,6 +1,6 @@
 // Whether a window can be opened at all. Qt ends the program with abort()
 // when its platform cannot connect, so the program asks first and falls back
-// to standard error instead.
+// to standard error instead. Also: the destruction of a native window.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,7 +26,9 @@ const char* Variable(const char* name) {
 // make Qt's own connection, made a moment later, fail and abort.
 xcb_connection_t* HeldProbe = nullptr;
 
-bool XDisplayReachable() {
+}  // namespace
+
+bool X11DisplayReachable() {
     const char* display = Variable("DISPLAY");
     if (display == nullptr) return false;
     xcb_connection_t* connection = xcb_connect(display, nullptr);
@@ -58,15 +60,14 @@ bool WaylandDisplayReachable() {
     return reachable;
 }
 
-}  // namespace
-
-bool DisplayReachable() {
-    if (const char* platform = Variable("QT_QPA_PLATFORM")) {
-        if (std::strncmp(platform, "xcb", 3) == 0) return XDisplayReachable();
-        if (std::strncmp(platform, "wayland", 7) == 0) return WaylandDisplayReachable();
-        return true;  // offscreen, vnc, ...: no display server to reach
-    }
-    return XDisplayReachable() || (Variable("WAYLAND_DISPLAY") != nullptr && WaylandDisplayReachable());
+bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t window) {
+    if (eventType == nullptr || event == nullptr || std::strcmp(eventType, "xcb_generic_event_t") != 0)
+        return false;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    // The top bit marks an event sent by another client.
+    if ((generic->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(event);
+    return destroyed->window == window;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/linux/errno_error.h"
+#include "platform/linux/power_bus.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,7 +18,6 @@ constexpr const char* Login1Manager = "org.freedesktop.login1.Manager";
 // CanPowerOff answers at once; PowerOff may wait for the user to answer an
 // authentication prompt, so it gets longer, but still a bound.
 constexpr uint64_t QueryTimeoutUsec = 25ull * 1000 * 1000;
-constexpr uint64_t PowerOffTimeoutUsec = 120ull * 1000 * 1000;
 
 void SetErrnoError(int negativeErrno, const char* what = "") {
     SetErrnoLastError(negativeErrno < 0 ? -negativeErrno : EIO, what);
@@ -74,7 +74,7 @@ bool PowerOffAllowed(sd_bus* bus) {
     return true;
 }
 
-bool CallPowerOff(sd_bus* bus) {
+bool CallPowerOff(sd_bus* bus, uint64_t timeoutUsec) {
     Message call;
     int r = sd_bus_message_new_method_call(bus, &call.message, Login1, Login1Path, Login1Manager, "PowerOff");
     if (r >= 0) r = sd_bus_message_append(call.message, "b", 1);  // interactive: the user may authenticate
@@ -85,7 +85,13 @@ bool CallPowerOff(sd_bus* bus) {
     }
     BusError error;
     Message reply;
-    r = sd_bus_call(bus, call.message, PowerOffTimeoutUsec, &error.error, &reply.message);
+    r = sd_bus_call(bus, call.message, timeoutUsec, &error.error, &reply.message);
+    if (r == -ETIMEDOUT) {
+        // No answer is no refusal: logind may be waiting for a password
+        // nobody types, and can still power off once it is typed.
+        SetLastError(static_cast<uint32_t>(ETIMEDOUT), LateAnswerText(timeoutUsec));
+        return false;
+    }
     if (r < 0) {
         SetBusError(error.error, r);
         return false;
@@ -94,6 +100,30 @@ bool CallPowerOff(sd_bus* bus) {
 }
 
 }  // namespace
+
+std::string LateAnswerText(uint64_t timeoutUsec) {
+    const std::string seconds = std::to_string(timeoutUsec / 1000000);
+    if ((GetSystemDefaultLangID() & 0x3FF) == 0x10)
+        return "Il gestore degli accessi non ha ancora risposto alla richiesta di spegnimento dopo " +
+               seconds +
+               " secondi (forse attende una password). La richiesta \xC3\xA8 ancora in attesa e potrebbe "
+               "ancora essere eseguita.";
+    return "The login manager has not answered the power-off request after " + seconds +
+           " seconds (it may be waiting for a password). The request is still waiting and may still be "
+           "carried out.";
+}
+
+bool PowerOffOn(sd_bus* bus, uint64_t powerOffTimeoutUsec) {
+    int r = sd_bus_set_method_call_timeout(bus, QueryTimeoutUsec);
+    if (r < 0) {
+        SetErrnoError(r);
+        return false;
+    }
+    if (!PowerOffAllowed(bus)) return false;
+    if (!CallPowerOff(bus, powerOffTimeoutUsec)) return false;
+    SetLastError(ErrorSuccess);
+    return true;
+}
 
 // logind's PowerOff always shuts down, switches the power off and ends what
 // hangs, which is what the only flag value (0x19) asks for.
@@ -105,15 +135,7 @@ bool PowerOff(uint32_t /*flags*/) {
         SetErrnoError(r, "Cannot connect to the system bus: ");
         return false;
     }
-    r = sd_bus_set_method_call_timeout(bus.bus, QueryTimeoutUsec);
-    if (r < 0) {
-        SetErrnoError(r);
-        return false;
-    }
-    if (!PowerOffAllowed(bus.bus)) return false;
-    if (!CallPowerOff(bus.bus)) return false;
-    SetLastError(ErrorSuccess);
-    return true;
+    return PowerOffOn(bus.bus, PowerOffTimeoutUsec);
 }
 
 }  // namespace platform
