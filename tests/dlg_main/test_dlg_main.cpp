@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <climits>
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -163,13 +164,14 @@ TEST_F(CountdownWindow, HoursGoneStayGoneAndTheRestIsCentredAgain) {
     EXPECT_LE(std::abs(rightMargin - leftMargin), 1);
 }
 
-enum class CloseBy { Abort, ReturnKey, CloseBox };
+enum class CloseBy { Abort, ReturnKey, EscapeKey, CloseBox, Signal };
 
 struct EarlyClose {
     const char* name;
     CloseBy how;
     int32_t seconds;
     int ticksFirst;
+    int signal = 0;
 };
 
 class CountdownClosedEarly : public CountdownWindow, public ::testing::WithParamInterface<EarlyClose> {};
@@ -187,8 +189,18 @@ TEST_P(CountdownClosedEarly, RequestsNoPowerOff) {
             QTest::keyClick(target, Qt::Key_Return);
             break;
         }
+        case CloseBy::EscapeKey: {
+            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
+            QTest::keyClick(target, Qt::Key_Escape);
+            break;
+        }
         case CloseBy::CloseBox:
             window->close();
+            break;
+        case CloseBy::Signal:
+            // Caught by the window: handled once the event loop sees it.
+            ASSERT_EQ(raise(c.signal), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
             break;
     }
     EXPECT_FALSE(window->isVisible());
@@ -207,8 +219,14 @@ INSTANTIATE_TEST_SUITE_P(Moments, CountdownClosedEarly,
                                            EarlyClose{"AbortWithOneSecondLeft", CloseBy::Abort, 3, 2},
                                            EarlyClose{"ReturnAtOnce", CloseBy::ReturnKey, 30, 0},
                                            EarlyClose{"ReturnWithOneSecondLeft", CloseBy::ReturnKey, 30, 29},
+                                           EarlyClose{"EscapeAtOnce", CloseBy::EscapeKey, 30, 0},
+                                           EarlyClose{"EscapeInTheRedSeconds", CloseBy::EscapeKey, 30, 25},
                                            EarlyClose{"CloseBoxAtOnce", CloseBy::CloseBox, 60, 0},
-                                           EarlyClose{"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000}),
+                                           EarlyClose{"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000},
+                                           EarlyClose{"SigTerm", CloseBy::Signal, 60, 3, SIGTERM},
+                                           EarlyClose{"SigInt", CloseBy::Signal, 60, 0, SIGINT},
+                                           EarlyClose{"SigHupInTheRedSeconds", CloseBy::Signal, 30, 25,
+                                                      SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NoCountCase {
@@ -266,6 +284,7 @@ TEST_F(CountdownWindow, IsAFixedAlwaysOnTopWindowWithTheFormsLayout) {
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), QSize(441, 192));
     EXPECT_EQ(window->maximumSize(), QSize(441, 192));
     EXPECT_EQ(window->Options(), 0x1001u);
