@@ -179,6 +179,9 @@ void PlayWaveSync(const uint8_t* wav, size_t size);
 void PlaySystemAsterisk();
 
 // ---------------------------------------------------------------- display
+// Whether the windowing system can be reached (the one QT_QPA_PLATFORM
+// names, else X11 or a named Wayland display answers).
+bool DisplayReachable();
 // Whether an X11 display (DISPLAY) answers.
 bool X11DisplayReachable();
 // Whether a Wayland compositor's socket (WAYLAND_DISPLAY, else wayland-0,

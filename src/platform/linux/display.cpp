@@ -60,6 +60,15 @@ bool WaylandDisplayReachable() {
     return reachable;
 }
 
+bool DisplayReachable() {
+    if (const char* platform = Variable("QT_QPA_PLATFORM")) {
+        if (std::strncmp(platform, "xcb", 3) == 0) return X11DisplayReachable();
+        if (std::strncmp(platform, "wayland", 7) == 0) return WaylandDisplayReachable();
+        return true;  // offscreen, vnc, ...: no display server to reach
+    }
+    return X11DisplayReachable() || (Variable("WAYLAND_DISPLAY") != nullptr && WaylandDisplayReachable());
+}
+
 bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t window) {
     if (eventType == nullptr || event == nullptr || std::strcmp(eventType, "xcb_generic_event_t") != 0)
         return false;
