@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     RegistryCalls calls;
     calls.query = [&](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
         const auto start = Clock::now();
-        const uint32_t status = platform::RegQueryValueEx(key, name, data, size);
+        const uint32_t status = platform::QueryRegistryValue(key, name, data, size);
         if (key == platform::HKeyPerformanceData) {
             queryTime += Clock::now() - start;
             ++queries;

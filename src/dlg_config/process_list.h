@@ -17,10 +17,10 @@ class TCheckListBox;
 // and those that identify and describe each listed process.
 struct RegistryCalls {
     std::function<uint32_t(platform::RegKey, const std::u16string&, uint32_t, platform::RegKey*)> open =
-        platform::RegOpenKeyEx;
+        platform::OpenRegistryKey;
     std::function<uint32_t(platform::RegKey, const std::u16string&, uint8_t*, uint32_t*)> query =
-        platform::RegQueryValueEx;
-    std::function<uint32_t(platform::RegKey)> close = platform::RegCloseKey;
+        platform::QueryRegistryValue;
+    std::function<uint32_t(platform::RegKey)> close = platform::CloseRegistryKey;
     // The id left out of the list along with 0: the program's own process.
     std::function<uint32_t()> currentProcessId = platform::GetCurrentProcessId;
     std::function<std::optional<platform::ProcessIdentity>(uint32_t)> identify = platform::IdentifyProcess;

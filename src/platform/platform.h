@@ -131,17 +131,21 @@ uint32_t GetCurrentProcessId();
 
 // ---------------------------------------------------------------- registry
 // Just enough of the registry for the performance data of the process list.
+// The names differ from the calls they stand for (RegOpenKeyExW,
+// RegQueryValueExW, RegCloseKey): <windows.h> defines RegOpenKeyEx and
+// RegQueryValueEx as macros, which would rename these declarations in any
+// file that includes both.
 using RegKey = intptr_t;
 extern const RegKey HKeyLocalMachine;
 extern const RegKey HKeyPerformanceData;
 constexpr uint32_t KeyRead = 0x20019;
 // Each returns a status code (ErrorSuccess, ErrorFileNotFound, ErrorMoreData
-// ...) and does not set the last error. RegQueryValueEx with data null asks
+// ...) and does not set the last error. QueryRegistryValue with data null asks
 // for the size only; otherwise *size is the buffer's size on entry and the
 // returned byte count on exit.
-uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t access, RegKey* result);
-uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size);
-uint32_t RegCloseKey(RegKey key);
+uint32_t OpenRegistryKey(RegKey key, const std::u16string& subKey, uint32_t access, RegKey* result);
+uint32_t QueryRegistryValue(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size);
+uint32_t CloseRegistryKey(RegKey key);
 // What a listed process's image name carries after its instance name
 // (".exe" on Windows, nothing on Linux).
 const char16_t* ImageSuffix();

@@ -98,7 +98,7 @@ uint32_t AnswerProcessBlock(uint8_t* data, uint32_t* size) {
 
 }  // namespace
 
-uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t /*access*/, RegKey* result) {
+uint32_t OpenRegistryKey(RegKey key, const std::u16string& subKey, uint32_t /*access*/, RegKey* result) {
     if (result == nullptr) return ErrorInvalidParameter;
     if (key != HKeyLocalMachine) return ErrorInvalidHandle;
     if (!SameIgnoringCase(subKey, PerflibEnglishKeyPath)) return ErrorFileNotFound;
@@ -106,7 +106,7 @@ uint32_t RegOpenKeyEx(RegKey key, const std::u16string& subKey, uint32_t /*acces
     return ErrorSuccess;
 }
 
-uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size) {
+uint32_t QueryRegistryValue(RegKey key, const std::u16string& valueName, uint8_t* data, uint32_t* size) {
     if (key == PerflibEnglishKey) {
         if (!SameIgnoringCase(valueName, u"Counters")) return ErrorFileNotFound;
         return AnswerValue(CounterTable(), data, size);
@@ -118,7 +118,7 @@ uint32_t RegQueryValueEx(RegKey key, const std::u16string& valueName, uint8_t* d
     return ErrorInvalidHandle;
 }
 
-uint32_t RegCloseKey(RegKey key) {
+uint32_t CloseRegistryKey(RegKey key) {
     if (key == HKeyPerformanceData) {
         std::lock_guard<std::mutex> lock(SnapshotMutex);
         Snapshot.reset();

@@ -31,13 +31,13 @@ TEST(FillProcessListOnLinux, ListsRunningProcessesAfterGrowingTheBuffer) {
     std::vector<uint32_t> sizes;
     RegistryCalls calls;
     calls.query = [&sizes](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
-        if (key != platform::HKeyPerformanceData) return platform::RegQueryValueEx(key, name, data, size);
+        if (key != platform::HKeyPerformanceData) return platform::QueryRegistryValue(key, name, data, size);
         sizes.push_back(*size);
         if (*size < Pretended) {
             *size = Pretended;
             return platform::ErrorMoreData;
         }
-        return platform::RegQueryValueEx(key, name, data, size);
+        return platform::QueryRegistryValue(key, name, data, size);
     };
     TCheckListBox list;
     list.Add("stale (1)");

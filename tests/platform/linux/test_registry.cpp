@@ -32,10 +32,10 @@ std::vector<uint8_t> QueryAll(platform::RegKey key, const std::u16string& value)
     // The process table may grow between the size query and the read.
     for (int attempt = 0; attempt < 10; ++attempt) {
         uint32_t size = 0;
-        if (platform::RegQueryValueEx(key, value, nullptr, &size) != ErrorSuccess) return {};
+        if (platform::QueryRegistryValue(key, value, nullptr, &size) != ErrorSuccess) return {};
         std::vector<uint8_t> data(size + 4096);
         size = static_cast<uint32_t>(data.size());
-        const uint32_t status = platform::RegQueryValueEx(key, value, data.data(), &size);
+        const uint32_t status = platform::QueryRegistryValue(key, value, data.data(), &size);
         if (status == ErrorSuccess) {
             data.resize(size);
             return data;
@@ -79,37 +79,37 @@ TEST(LinuxRegistry, OpensOnlyThePerflibEnglishKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::RegKey key = 0;
-        const uint32_t status = platform::RegOpenKeyEx(c.root, c.path, platform::KeyRead, &key);
+        const uint32_t status = platform::OpenRegistryKey(c.root, c.path, platform::KeyRead, &key);
         if (c.opens) {
             EXPECT_EQ(status, ErrorSuccess);
-            EXPECT_EQ(platform::RegCloseKey(key), ErrorSuccess);
+            EXPECT_EQ(platform::CloseRegistryKey(key), ErrorSuccess);
         } else {
             EXPECT_NE(status, ErrorSuccess);
         }
     }
     platform::RegKey key = 0;
     EXPECT_EQ(
-        platform::RegOpenKeyEx(platform::HKeyLocalMachine, PerflibPath + u"\\x", platform::KeyRead, &key),
+        platform::OpenRegistryKey(platform::HKeyLocalMachine, PerflibPath + u"\\x", platform::KeyRead, &key),
         ErrorFileNotFound);
 }
 
 TEST(LinuxRegistry, CounterTableNamesTheProcessObjectAndItsIdCounter) {
     platform::RegKey key = 0;
-    ASSERT_EQ(platform::RegOpenKeyEx(platform::HKeyLocalMachine, PerflibPath, platform::KeyRead, &key),
+    ASSERT_EQ(platform::OpenRegistryKey(platform::HKeyLocalMachine, PerflibPath, platform::KeyRead, &key),
               ErrorSuccess);
     uint32_t size = 0;
-    ASSERT_EQ(platform::RegQueryValueEx(key, u"Counters", nullptr, &size), ErrorSuccess);
+    ASSERT_EQ(platform::QueryRegistryValue(key, u"Counters", nullptr, &size), ErrorSuccess);
     ASSERT_GT(size, 0u);
     ASSERT_EQ(size % 2, 0u);
 
     std::vector<uint8_t> small(size - 2);
     uint32_t smallSize = static_cast<uint32_t>(small.size());
-    EXPECT_EQ(platform::RegQueryValueEx(key, u"Counters", small.data(), &smallSize), ErrorMoreData);
+    EXPECT_EQ(platform::QueryRegistryValue(key, u"Counters", small.data(), &smallSize), ErrorMoreData);
     EXPECT_EQ(smallSize, size) << "the size it needs";
 
     std::vector<uint8_t> bytes(size);
     uint32_t length = size;
-    ASSERT_EQ(platform::RegQueryValueEx(key, u"Counters", bytes.data(), &length), ErrorSuccess);
+    ASSERT_EQ(platform::QueryRegistryValue(key, u"Counters", bytes.data(), &length), ErrorSuccess);
     ASSERT_EQ(length, size);
     std::vector<char16_t> units(size / 2);
     for (size_t i = 0; i < units.size(); ++i)
@@ -120,8 +120,8 @@ TEST(LinuxRegistry, CounterTableNamesTheProcessObjectAndItsIdCounter) {
     EXPECT_EQ(counters.processIndex, u"230");
     EXPECT_EQ(counters.idProcessIndex, 784u);
 
-    EXPECT_EQ(platform::RegQueryValueEx(key, u"Help", nullptr, &size), ErrorFileNotFound);
-    EXPECT_EQ(platform::RegCloseKey(key), ErrorSuccess);
+    EXPECT_EQ(platform::QueryRegistryValue(key, u"Help", nullptr, &size), ErrorFileNotFound);
+    EXPECT_EQ(platform::CloseRegistryKey(key), ErrorSuccess);
 }
 
 class LinuxPerformanceData : public testing::Test {
@@ -188,15 +188,15 @@ TEST_F(LinuxPerformanceData, SmallBufferAnswersMoreDataWithTheSizeNeeded) {
         SCOPED_TRACE("buffer of " + std::to_string(given) + " bytes");
         std::vector<uint8_t> buffer(given + 1, 0xAB);
         uint32_t size = given;
-        EXPECT_EQ(platform::RegQueryValueEx(platform::HKeyPerformanceData, u"230", buffer.data(), &size),
+        EXPECT_EQ(platform::QueryRegistryValue(platform::HKeyPerformanceData, u"230", buffer.data(), &size),
                   ErrorMoreData);
         EXPECT_GT(size, given);
         EXPECT_EQ(buffer[given], 0xAB) << "nothing written beyond the buffer";
     }
     uint32_t size = 0;
-    EXPECT_EQ(platform::RegQueryValueEx(platform::HKeyPerformanceData, u"Global", nullptr, &size),
+    EXPECT_EQ(platform::QueryRegistryValue(platform::HKeyPerformanceData, u"Global", nullptr, &size),
               ErrorFileNotFound);
-    EXPECT_EQ(platform::RegCloseKey(platform::HKeyPerformanceData), ErrorSuccess);
+    EXPECT_EQ(platform::CloseRegistryKey(platform::HKeyPerformanceData), ErrorSuccess);
 }
 
 TEST_F(LinuxPerformanceData, RetryAfterMoreDataReadsTheSameSnapshotUntilTheKeyIsClosed) {
@@ -204,17 +204,17 @@ TEST_F(LinuxPerformanceData, RetryAfterMoreDataReadsTheSameSnapshotUntilTheKeyIs
     // once however often its buffer grows; closing the key ends it.
     uint32_t size = 8;
     std::vector<uint8_t> small(size);
-    ASSERT_EQ(platform::RegQueryValueEx(platform::HKeyPerformanceData, u"230", small.data(), &size),
+    ASSERT_EQ(platform::QueryRegistryValue(platform::HKeyPerformanceData, u"230", small.data(), &size),
               ErrorMoreData);
     const NamedChild later("/bin/sleep", "halvane-later");
     ASSERT_GT(later.Pid(), 0u);
     std::vector<uint8_t> block(size);
-    ASSERT_EQ(platform::RegQueryValueEx(platform::HKeyPerformanceData, u"230", block.data(), &size),
+    ASSERT_EQ(platform::QueryRegistryValue(platform::HKeyPerformanceData, u"230", block.data(), &size),
               ErrorSuccess);
     const auto snapshot = ReadProcessInstances(block.data(), size, IdProcessCounterIndex, 0);
     ASSERT_TRUE(snapshot.has_value());
     EXPECT_FALSE(ListsId(*snapshot, later.Pid())) << "started after the refused query";
-    EXPECT_EQ(platform::RegCloseKey(platform::HKeyPerformanceData), ErrorSuccess);
+    EXPECT_EQ(platform::CloseRegistryKey(platform::HKeyPerformanceData), ErrorSuccess);
     EXPECT_TRUE(Lists(ListedProcesses(0), u"halvane-later", later.Pid()));
 }
 
