@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,16 @@ uint16_t GetSystemDefaultLangID();
 // ---------------------------------------------------------- command line
 // The program's arguments as UTF-16, the program's own path first.
 // Linux: argv decoded as UTF-8 whatever the locale (invalid bytes become U+FFFD).
+// Windows: the process's own command line (GetCommandLineW) split by the
+// system's rules (CommandLineToArgvW), in which double quotes group words;
+// argc and argv only stand in when the system cannot split the line.
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+
+// -------------------------------------------------------------- local time
+// The C library's conversion of a calendar time to the local broken-down
+// time, in its thread-safe form (localtime_r; localtime_s on Windows).
+// False when the time cannot be converted.
+bool LocalTimeOf(std::time_t t, std::tm& out);
 
 // ------------------------------------------------------------- last error
 // A per-thread last error, as the system keeps one: a code and, where the
@@ -31,9 +41,10 @@ struct SystemError {
 void SetLastError(uint32_t code);
 void SetLastError(uint32_t code, std::string text);
 SystemError GetLastError();
-// The system's text for a status code (FormatMessage on Windows). Linux:
-// the Windows status codes the backends return (ERROR_*) have their own
-// texts; any other code is an errno value and gets strerror's text.
+// The system's text for a status code. Linux: the Windows status codes the
+// backends return (ERROR_*) have their own texts; any other code is an errno
+// value and gets strerror's text. Windows: FormatMessageW from the system, in
+// the user's default language; empty when the system has no text for it.
 std::string SystemErrorText(uint32_t code);
 // The text to show for the thread's last error: its own message, else
 // SystemErrorText of its code.
@@ -54,6 +65,8 @@ constexpr uint32_t ErrorMoreData = 234;
 // False when it was refused or could not be made; the reason is the thread's
 // last error. Linux: systemd-logind on the system bus through sd-bus,
 // CanPowerOff, then PowerOff(interactive = true); no command is ever run.
+// Windows: SeShutdownPrivilege enabled in the process token (unless the
+// system has no privileges), then ExitWindowsEx(flags, 0).
 bool PowerOff(uint32_t flags);
 
 // -------------------------------------------- handles, events and waiting
@@ -120,7 +133,9 @@ constexpr uint32_t WaitFailed = 0xFFFFFFFF;
 // Blocks until one of count handles is signalled and returns the lowest
 // signalled index; consumes the signal of an auto-reset event it reports.
 // WaitFailed (last error set) for a count of 0 or above MaximumWaitObjects,
-// an invalid handle, or a system error.
+// an invalid handle, or a system error. Windows: WaitForMultipleObjects,
+// whose abandoned-object results (0x80 + index, for a mutex whose owner
+// ended) are passed on as they are; the watcher's rules map them.
 uint32_t WaitForAny(const Handle* handles, uint32_t count);
 // The same wait, given up after timeoutMs milliseconds (negative: never)
 // with WaitTimeout.
@@ -213,8 +228,17 @@ void ReleaseTerminationSignals();
 // ---------------------------------------------------------- window alpha
 // Applies an alpha value (0 transparent, 255 opaque) to a native top-level
 // window. Safe to call from any thread: the fade worker calls it while the
-// user-interface thread may be blocked waiting for the fade.
+// user-interface thread may be blocked waiting for the fade. Windows:
+// SetLayeredWindowAttributes; the layered style it needs is added only on
+// the window's own thread (a style change waits for that thread), so the
+// first value below 255 is set there, and until then other threads' values
+// are not applied.
 void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha);
+// Gives a native top-level window the composited extended style, which
+// paints its children bottom to top into one buffer (WS_EX_COMPOSITED).
+// Linux: nothing to do; X11 and Wayland have no such style, and Qt's
+// backing store already paints every window off-screen.
+void SetWindowComposited(uintptr_t nativeWindow);
 
 // ------------------------------------------ window frames and work areas
 // The Windows backend's answers for the snapping and placement of the form

@@ -62,4 +62,8 @@ void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha) {
     xcb_flush(c->connection);
 }
 
+// X11 and Wayland have no composited style: Qt's backing store already
+// paints every window off-screen.
+void SetWindowComposited(uintptr_t /*nativeWindow*/) {}
+
 }  // namespace platform

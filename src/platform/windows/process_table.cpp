@@ -1,7 +1,5 @@
 // The table of running processes from a Tool Help snapshot: one entry per
 // process, named by its image name with its ".exe".
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 // After <windows.h>, which it needs.

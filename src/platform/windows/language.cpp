@@ -1,0 +1,11 @@
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+uint16_t GetSystemDefaultLangID() {
+    return ::GetSystemDefaultLangID();
+}
+
+}  // namespace platform
