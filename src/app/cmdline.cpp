@@ -170,6 +170,7 @@ struct OptionReader {
 
     // The wait until the target record, after the last option.
     CommandError WaitForTarget() {
+        if (target.tm_year > LastTargetYear - 1900) return CommandError::WaitTooLong;
         std::tm record = target;
         record.tm_isdst = -1;  // let the library decide daylight saving for that date
         const std::time_t when = time.mktime(record);

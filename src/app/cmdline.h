@@ -36,6 +36,16 @@ struct CommandLineResult {
 
 // The local-time conversions the rules use: localtime (false when it cannot
 // convert) and mktime (which normalises the record and gives -1 on failure).
+//
+// Range of target dates. The C library's mktime with a 64-bit time_t
+// converts every year on Linux (glibc), but only 1970 to 3000 on Windows (its
+// C runtime fails outside). So a target year after LastTargetYear is refused
+// before any conversion with CommandError::WaitTooLong, as is every date
+// whose wait does not fit the signed 32-bit wait (anything after about 68
+// years from now), and both systems give the same answer for every date. A
+// year before 1970 lies before now on Linux and fails the conversion on
+// Windows: CommandError::TimeExceeded on both.
+constexpr int LastTargetYear = 2999;  // its last moment is within 3000 in every time zone
 struct LocalTime {
     std::function<bool(std::time_t, std::tm&)> localtime;
     std::function<std::time_t(std::tm&)> mktime;

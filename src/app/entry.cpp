@@ -14,7 +14,7 @@
 namespace {
 
 const LocalTime SystemLocalTime{
-    [](std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; },
+    platform::LocalTimeOf,
     [](std::tm& record) { return std::mktime(&record); },
 };
 

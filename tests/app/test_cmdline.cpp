@@ -1,14 +1,15 @@
 // The command line rules: options, value scanning, the wait, and the texts.
-// Time runs on a fixed clock in a fixed zone (Europe/Rome).
+// Time runs on a fixed clock in Rome's zone, through the system's own
+// conversions.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cmdline.h"
+#include "platform/platform.h"
 #include "services/texts.h"
 #include "support/scopes.h"
 
@@ -18,13 +19,13 @@ namespace {
 constexpr std::time_t Now = 1894694400;
 
 const LocalTime RomeTime{
-    [](std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; },
+    platform::LocalTimeOf,
     [](std::tm& record) { return std::mktime(&record); },
 };
 
 class RomeClock : public ::testing::Environment {
 public:
-    void SetUp() override { zone_.emplace("Europe/Rome"); }
+    void SetUp() override { zone_.emplace(halvane_test::CentralEuropeanTime); }
     void TearDown() override { zone_.reset(); }
 
 private:
@@ -250,6 +251,8 @@ const ParseCase ParseCases[] = {
     Fails("DateLargestYear", {u"/DATE", u"1/1/2147483647"}, E::WaitTooLong),
     Fails("DateWaitPastSigned32", {u"/DATE", u"1/1/2100"}, E::WaitTooLong),
     Fails("DateAndTimePastSigned32", {u"/TIME", u"10:00:00", u"/DATE", u"1/1/2100"}, E::WaitTooLong),
+    Fails("DateLastMomentOfTheRange", {u"/DATE", u"31/12/2999", u"/TIME", u"23:59:59"}, E::WaitTooLong),
+    Fails("DateAfterTheRange", {u"/DATE", u"1/1/3000"}, E::WaitTooLong),
     // /PID.
     Ok("Pid", {u"/PID", u"4242", u"/DELAYS", u"30"}, 30, {4242}),
     Ok("PidRepeatedKeepsBoth", {u"/PID", u"12", u"/PID", u"12"}, 60, {12, 12}),
@@ -364,6 +367,36 @@ TEST(ParseTimeConversion, ConversionFailureIsTimeExceeded) {
     };
     const CommandLineResult result = ParseCommandLine(Args({u"/DATE", u"1/1/2030"}), 0, failing);
     EXPECT_EQ(result.error, E::TimeExceeded);
+}
+
+// The range of target years is the rules' own, so that Linux (glibc converts
+// any year) and Windows (its C runtime converts up to 3000) answer alike: the
+// last year of the range is converted, a later one is refused unconverted.
+TEST(ParseTimeConversion, YearsAfterTheRangeAreRefusedBeforeAnyConversion) {
+    const struct {
+        const char* date;
+        bool converted;
+        CommandError error;
+    } cases[] = {
+        {"31/12/2999", true, E::None},
+        {"1/1/3000", false, E::WaitTooLong},
+        {"1/1/2147483647", false, E::WaitTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        bool converted = false;
+        const LocalTime recording{
+            [](std::time_t, std::tm&) { return false; },
+            [&](std::tm&) {
+                converted = true;
+                return std::time_t{1000};
+            },
+        };
+        const std::u16string date(c.date, c.date + std::char_traits<char>::length(c.date));
+        const CommandLineResult result = ParseCommandLine(Args({u"/DATE", date}), 0, recording);
+        EXPECT_EQ(converted, c.converted);
+        EXPECT_EQ(result.error, c.error);
+    }
 }
 
 // ---------------------------------------------------------------- texts

@@ -12,39 +12,66 @@
 
 namespace halvane_test {
 
+// The C library's own calls for the two, on Linux and on Windows.
+#ifdef _WIN32
+inline void SetVariable(const char* name, const char* value) {
+    _putenv_s(name, value != nullptr ? value : "");  // an empty value removes it
+}
+inline void ReadTimeZone() {
+    _tzset();
+}
+#else
+inline void SetVariable(const char* name, const char* value) {
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+inline void ReadTimeZone() {
+    tzset();
+}
+#endif
+
 // Sets an environment variable (or removes it, for a null value) and puts
 // the old value back.
 class EnvScope {
 public:
     EnvScope(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        Set(name_, value);
+        SetVariable(name_, value);
     }
-    ~EnvScope() { Set(name_, old_ ? old_->c_str() : nullptr); }
+    ~EnvScope() { SetVariable(name_, old_ ? old_->c_str() : nullptr); }
     EnvScope(const EnvScope&) = delete;
     EnvScope& operator=(const EnvScope&) = delete;
 
 private:
-    static void Set(const char* name, const char* value) {
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
     const char* name_;
     std::optional<std::string> old_;
 };
 
-// The local time zone of the C library, by its TZ name.
+// Central European Time as Rome keeps it, written as a TZ rule rather than a
+// name of the time-zone database, so that no tzdata is needed and the Windows
+// C runtime reads it too.
+#ifdef _WIN32
+// That runtime reads the names and the offset only and keeps its own summer
+// time (second Sunday of March to first Sunday of November): a test in this
+// zone picks moments on the same side of both rules.
+inline constexpr const char* CentralEuropeanTime = "CET-1CEST";
+#else
+// UTC+1; summer time from the last Sunday of March, 2:00, to the last Sunday
+// of October, 3:00.
+inline constexpr const char* CentralEuropeanTime = "CET-1CEST,M3.5.0,M10.5.0/3";
+#endif
+
+// The local time zone of the C library, by its TZ value.
 class TimeZoneScope {
 public:
-    explicit TimeZoneScope(const char* zone) : tz_("TZ", zone) { tzset(); }
+    explicit TimeZoneScope(const char* zone) : tz_("TZ", zone) { ReadTimeZone(); }
 
 private:
     // Members end in reverse order: TZ is put back first, then read again.
     struct Reread {
-        ~Reread() { tzset(); }
+        ~Reread() { ReadTimeZone(); }
     } reread_;
     EnvScope tz_;
 };
