@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run test build format format-check sanitize tsan fuzz bench clean
+.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test clean
 
 all: build
 
@@ -41,6 +41,14 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L thread
 
+# The rules, the platform layer's Windows backend and their tests, cross-built
+# with MinGW-w64 (no Qt) and run under Wine in a prefix of their own.
+wine-test: deps
+	cmake -S . -B build-wine -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHALVANE_QT=OFF \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON
+	cmake --build build-wine -j $(JOBS)
+	scripts/wine-test.sh build-wine $(JOBS)
+
 # Every libFuzzer target for FUZZ_SECONDS seconds.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DHALVANE_FUZZ=ON -DHALVANE_TESTS=OFF
@@ -64,4 +72,4 @@ format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine
