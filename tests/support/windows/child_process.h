@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace halvane_test {
 
@@ -75,6 +76,18 @@ public:
     // Waits (bounded) for the child to end; false when it did not.
     bool WaitForEnd(DWORD milliseconds = 30000) {
         return process_ != nullptr && ::WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0;
+    }
+    // The lines the child writes, once it has closed its output.
+    std::vector<std::string> ReadLines() {
+        const std::string text = ReadOutput();
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
     }
     // Everything the child writes, once it has closed its output.
     std::string ReadOutput() {
