@@ -309,6 +309,95 @@ TEST(Wait, SixtyFourHandlesFitOneWait) {
     EXPECT_EQ(WaitForAny(events.data(), platform::MaximumWaitObjects), platform::MaximumWaitObjects - 1);
 }
 
+TEST(Wait, ATimedWaitGivesUpWithTimeoutAndOtherwiseAnswersAsTheWaitDoes) {
+    Owned owned;
+    ChildProcess child(L"hold");
+    ASSERT_TRUE(child.Started());
+    const Handle handles[] = {owned.Add(platform::OpenProcessForWait(child.Pid())),
+                              owned.Add(platform::CreateAutoResetEvent())};
+    ASSERT_NE(handles[0], NoHandle);
+    ASSERT_NE(handles[1], NoHandle);
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, 0), platform::WaitTimeout);
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, 30), platform::WaitTimeout);
+    ASSERT_TRUE(platform::SetEvent(handles[1]));
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, 1000), 1u);
+    child.CloseInput();
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 2, -1), 0u);
+    EXPECT_EQ(platform::WaitForAnyFor(handles, 0, 10), WaitFailed);
+    const Handle none[] = {NoHandle};
+    EXPECT_EQ(platform::WaitForAnyFor(none, 1, 10), WaitFailed) << "the current process was waited for";
+}
+
+TEST(ProcessIdentity, NamesTheProcessUntilItIsGone) {
+    auto child = std::make_unique<ChildProcess>(L"hold");
+    ASSERT_TRUE(child->Started());
+    const uint32_t id = child->Pid();
+    const auto identity = platform::IdentifyProcess(id);
+    ASSERT_TRUE(identity.has_value());
+    EXPECT_EQ(identity->pid, id);
+    const auto own = platform::IdentifyProcess(platform::GetCurrentProcessId());
+    ASSERT_TRUE(own.has_value());
+    EXPECT_NE(own->startTime, 0u);
+    EXPECT_GE(identity->startTime, own->startTime) << "the child started after us";
+    EXPECT_TRUE(platform::StillRunning(*identity, platform::IdentifyProcess(id)));
+    child.reset();  // ended, its last handle closed
+    EXPECT_TRUE(GoneWithin(id)) << "the process outlived its last handle by 30 s";
+    EXPECT_EQ(platform::IdentifyProcess(id), std::nullopt);
+    EXPECT_FALSE(platform::StillRunning(*identity, platform::IdentifyProcess(id)));
+    EXPECT_EQ(platform::IdentifyProcess(0), std::nullopt);
+}
+
+std::u16string UserName() {
+    wchar_t name[256];
+    DWORD length = 256;
+    if (!::GetUserNameW(name, &length)) return u"";
+    return std::u16string(name, name + length - 1);  // the count includes the NUL
+}
+
+TEST(ProcessDescription, CommandLineAndUserOfTheProcessAsIdentified) {
+    ChildProcess child(L"hold \"two words\"");
+    ASSERT_TRUE(child.Started());
+    const auto identity = platform::IdentifyProcess(child.Pid());
+    ASSERT_TRUE(identity.has_value());
+    const platform::ProcessDescription description = platform::DescribeProcess(*identity);
+    const std::wstring program = halvane_test::ChildProgram();
+    EXPECT_EQ(description.commandLine,
+              u"\"" + std::u16string(program.begin(), program.end()) + u"\" hold \"two words\"");
+    EXPECT_EQ(description.owner, UserName());
+    // Another start time is another process: nothing is told of it.
+    const platform::ProcessDescription other =
+        platform::DescribeProcess({identity->pid, identity->startTime + 1});
+    EXPECT_EQ(other.commandLine, u"");
+    EXPECT_EQ(other.owner, u"");
+    EXPECT_EQ(platform::DescribeProcess({0, 0}).owner, u"");
+}
+
+TEST(ProcessDescription, ALongCommandLineIsCut) {
+    ChildProcess child(L"hold " + std::wstring(3000, L'w'));
+    ASSERT_TRUE(child.Started());
+    const auto identity = platform::IdentifyProcess(child.Pid());
+    ASSERT_TRUE(identity.has_value());
+    const std::u16string shown = platform::DescribeProcess(*identity).commandLine;
+    EXPECT_EQ(shown.size(), platform::MaximumCommandLineShown);
+    EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
+    EXPECT_EQ(shown.substr(shown.size() - 6), u"www...");
+}
+
+TEST(ProcessDescription, AnEndedProcessIsNotDescribed) {
+    Owned owned;
+    ChildProcess child(L"hold");
+    ASSERT_TRUE(child.Started());
+    const auto identity = platform::IdentifyProcess(child.Pid());
+    ASSERT_TRUE(identity.has_value());
+    // Held open, the ended process can still be asked about, and is not described.
+    owned.Add(platform::OpenProcessForWait(child.Pid()));
+    child.CloseInput();
+    ASSERT_TRUE(child.WaitForEnd());
+    const platform::ProcessDescription description = platform::DescribeProcess(*identity);
+    EXPECT_EQ(description.commandLine, u"");
+    EXPECT_EQ(description.owner, u"");
+}
+
 TEST(Event, SettingNoHandleFails) {
     platform::SetLastError(0);
     EXPECT_FALSE(platform::SetEvent(NoHandle));
