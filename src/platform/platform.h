@@ -214,7 +214,8 @@ bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t w
 
 // ----------------------------------------------------------- ending signals
 // Catches the signals that ask the program to end (Linux: SIGTERM, SIGINT,
-// SIGHUP) instead of letting them end it at once, and returns a handle that
+// SIGHUP; Windows: the console's Ctrl+C, Ctrl+Break and close events, an
+// event handle) instead of letting them end it at once, and returns a handle that
 // becomes readable when one has arrived (the same handle on every call).
 // NoHandle, with the last error set, when it cannot; the signals then keep
 // their default action.
