@@ -29,9 +29,9 @@ enum class CommandError {
     TimeExceeded,
     UnableToAttach,      // a process to wait for cannot be opened
     InvalidProcessName,  // an empty /NAME
-    WaitTooLong,       // a well-formed wait past the longest one
-    TooManyProcesses,  // more /PID than one wait can cover
-    NoDisplay,         // the countdown window has no display to open on
+    WaitTooLong,         // a well-formed wait past the longest one
+    TooManyProcesses,    // more /PID than one wait can cover
+    NoDisplay,           // the countdown window has no display to open on
 };
 
 // The text of an error, in the language of LanguageId.
