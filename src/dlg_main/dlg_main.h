@@ -21,7 +21,6 @@ class QProgressBar;
 class QTimer;
 class QFrame;
 class QKeyEvent;
-class QSocketNotifier;
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
@@ -131,7 +130,8 @@ private:
     void TerminationSignal();
     void NativeWindowDestroyed();
     TNativeWatch* NativeWatch = nullptr;  // owned
-    QSocketNotifier* TerminationNotifier = nullptr;
+    QObject* TerminationNotifier = nullptr;
+    platform::Handle TerminationHandle = platform::NoHandle;
 
     Ui::TDlgMain* ui = nullptr;
     bool PowerOffRequested = false;

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSocketNotifier>
 
 #include "dlg_main/dlg_main.h"
+#include "window_utils/handle_notifier.h"
 
 // Watches the application's native events for the destruction of the
 // window's native window, which Qt itself does not report.
@@ -33,11 +33,9 @@ void TDlgMain::WatchForEnding() {
         NativeWatch = new TNativeWatch(this);
         QCoreApplication::instance()->installNativeEventFilter(NativeWatch);
     }
-    const platform::Handle ending = platform::CatchTerminationSignals();
-    if (ending != platform::NoHandle) {
-        TerminationNotifier = new QSocketNotifier(static_cast<qintptr>(ending), QSocketNotifier::Read, this);
-        connect(TerminationNotifier, &QSocketNotifier::activated, this, &TDlgMain::TerminationSignal);
-    }
+    TerminationHandle = platform::CatchTerminationSignals();
+    if (TerminationHandle != platform::NoHandle)
+        TerminationNotifier = WatchHandle(TerminationHandle, this, [this] { TerminationSignal(); });
 }
 
 void TDlgMain::StopWatchingForEnding() {
@@ -48,13 +46,13 @@ void TDlgMain::StopWatchingForEnding() {
     if (TerminationNotifier != nullptr) {
         delete TerminationNotifier;
         TerminationNotifier = nullptr;
+        TerminationHandle = platform::NoHandle;
         platform::ReleaseTerminationSignals();
     }
 }
 
 void TDlgMain::TerminationSignal() {
-    if (!platform::TakeTerminationSignals(static_cast<platform::Handle>(TerminationNotifier->socket())))
-        return;
+    if (!platform::TakeTerminationSignals(TerminationHandle)) return;
     if (!PowerOffRequested) {
         // A countdown, a wait, or the configuration dialog in front of the
         // hidden window: aborted as the button does.

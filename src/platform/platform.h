@@ -201,6 +201,9 @@ void PlaySystemAsterisk();
 // Whether the windowing system can be reached (the one QT_QPA_PLATFORM
 // names, else X11 or a named Wayland display answers).
 bool DisplayReachable();
+// Whether the system draws windows itself (Windows): there is no display
+// server to choose, and DisplayReachable alone tells whether a window shows.
+bool NativeWindowSystem();
 // Whether an X11 display (DISPLAY) answers.
 bool X11DisplayReachable();
 // Whether a Wayland compositor's socket (WAYLAND_DISPLAY, else wayland-0,

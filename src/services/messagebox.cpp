@@ -52,6 +52,7 @@ std::string ChooseQtPlatform(const TDisplays& displays) {
 }
 
 bool DisplayAvailable() {
+    if (platform::NativeWindowSystem()) return platform::DisplayReachable();
     TDisplays displays;
     displays.requested = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     displays.x11 = platform::X11DisplayReachable();

@@ -60,6 +60,10 @@ bool WaylandDisplayReachable() {
     return reachable;
 }
 
+bool NativeWindowSystem() {
+    return false;
+}
+
 bool DisplayReachable() {
     if (const char* platform = Variable("QT_QPA_PLATFORM")) {
         if (std::strncmp(platform, "xcb", 3) == 0) return X11DisplayReachable();

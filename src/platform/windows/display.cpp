@@ -19,6 +19,10 @@ bool DisplayReachable() {
     return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
+bool NativeWindowSystem() {
+    return true;
+}
+
 // Windows has neither display server: DisplayReachable is the question there.
 bool X11DisplayReachable() {
     return false;
