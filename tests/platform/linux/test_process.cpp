@@ -16,6 +16,7 @@
 #include "platform/linux/proc_files.h"
 #include "platform/platform.h"
 #include "support/named_child.h"
+#include "support/owned_handles.h"
 #include "support/watch_children.h"
 
 using halvane_test::EndedProcessId;
@@ -27,22 +28,8 @@ using platform::WaitForAny;
 
 namespace {
 
-// Owns the handles a test opens.
-struct Owned {
-    std::vector<Handle> handles;
-    ~Owned() {
-        for (Handle h : handles) platform::CloseHandle(h);
-    }
-    Handle Add(Handle h) {
-        handles.push_back(h);
-        return h;
-    }
-};
-
-uint32_t Wait(std::initializer_list<Handle> handles) {
-    const std::vector<Handle> list(handles);
-    return WaitForAny(list.data(), static_cast<uint32_t>(list.size()));
-}
+using Owned = halvane_test::OwnedHandles;
+constexpr auto Wait = halvane_test::WaitFor;
 
 TEST(Event, AWaitThatReportsItResetsIt) {
     Owned owned;

@@ -12,6 +12,7 @@
 
 #include "dlg_main/watch_rules.h"
 #include "platform/platform.h"
+#include "support/owned_handles.h"
 #include "support/windows/child_process.h"
 
 using halvane_test::ChildProcess;
@@ -22,22 +23,8 @@ using platform::WaitForAny;
 
 namespace {
 
-// Owns the handles a test opens.
-struct Owned {
-    std::vector<Handle> handles;
-    ~Owned() {
-        for (Handle h : handles) platform::CloseHandle(h);
-    }
-    Handle Add(Handle h) {
-        handles.push_back(h);
-        return h;
-    }
-};
-
-uint32_t Wait(std::initializer_list<Handle> handles) {
-    const std::vector<Handle> list(handles);
-    return WaitForAny(list.data(), static_cast<uint32_t>(list.size()));
-}
+using Owned = halvane_test::OwnedHandles;
+constexpr auto Wait = halvane_test::WaitFor;
 
 bool IsOpen(Handle h) {
     DWORD flags = 0;
