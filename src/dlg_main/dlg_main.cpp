@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "services/texts.h"
 #include "ui_dlg_main.h"
 #include "window_utils/background_tile.h"
+#include "window_utils/read_image.h"
 #include "window_utils/resource_ids.h"
 
 namespace {
@@ -33,10 +35,14 @@ void SubstituteTahoma() {
     (void)done;
 }
 
+// The sizes a title bar and a task bar show; the desktop file's icon, in
+// the icon theme, has the large ones. Each is decoded and sent to the X
+// server at start, so they are kept to these.
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size));
+    for (int size : {16, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(
+            ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
     return icon;
 }
 
@@ -88,6 +94,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Sec = ui->LBL_Sec;
     LBL_Wait = ui->LBL_Wait;
     LBL_Wait->hide();
+    IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
     TM_Timer->setObjectName(QStringLiteral("TM_Timer"));
