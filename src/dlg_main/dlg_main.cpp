@@ -2,6 +2,7 @@
 
 #include <QEventLoopLocker>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -53,6 +54,37 @@ void SetAutoSizedText(QLabel* label, const QString& text) {
     label->resize(label->sizeHint().width(), label->height());
 }
 
+// Set on a number label whose font gives every digit the same advance
+// (tabular figures, as Tahoma's and DejaVu Sans's): its width then depends on
+// the number of digits alone.
+constexpr char EvenDigitsProperty[] = "halvaneEvenDigits";
+
+bool EvenDigits(const QFontMetrics& metrics) {
+    const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) != width) return false;
+    return true;
+}
+
+// A number label starts sized to the form's text, as every autosized label.
+void PrepareNumberLabel(QLabel* label) {
+    SetAutoSizedText(label, label->text());
+    label->setProperty(EvenDigitsProperty, EvenDigits(label->fontMetrics()));
+}
+
+// A tick sets a number label's text only when it has changed, and measures
+// the label only when its number of digits has changed (or its digits differ
+// in width); otherwise the label keeps its width. Returns the width.
+int SetNumberText(QLabel* label, const QString& text) {
+    const QString old = label->text();
+    if (text == old) return label->width();
+    if (text.size() == old.size() && label->property(EvenDigitsProperty).toBool())
+        label->setText(text);
+    else
+        SetAutoSizedText(label, text);
+    return label->width();
+}
+
 // A label's red state is a style sheet property of the form's layout.
 void SetAlarm(QLabel* label) {
     label->setProperty("alarm", true);
@@ -94,6 +126,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Sec = ui->LBL_Sec;
     LBL_Wait = ui->LBL_Wait;
     LBL_Wait->hide();
+    for (QLabel* label : {LBL_HrsV, LBL_MinV, LBL_SecV}) PrepareNumberLabel(label);
     IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
@@ -170,8 +203,7 @@ void TDlgMain::Update() {
         QLabel* label = number == countdown::TNumber::Hours     ? LBL_HrsV
                         : number == countdown::TNumber::Minutes ? LBL_MinV
                                                                 : LBL_SecV;
-        SetAutoSizedText(label, QString::fromStdString(text));
-        return label->width();
+        return SetNumberText(label, QString::fromStdString(text));
     };
     const countdown::TDisplay display = countdown::ComputeDisplay(input, measure);
 
