@@ -110,6 +110,12 @@ TDlgMain* DlgMain = nullptr;
 
 TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackground), ui(new Ui::TDlgMain) {
     SubstituteTahoma();
+    // A dialog frame: always on top, system menu and close box, no
+    // minimize box (waiting for processes adds one), not resizable. Set
+    // before the form's controls and style sheet exist: changing the flags
+    // later polishes every control again.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     ui->setupUi(this);
     // Error boxes are owned by the countdown window while it exists.
     SetErrorBoxOwner(this);
@@ -136,10 +142,6 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     connect(TM_Timer, &QTimer::timeout, this, &TDlgMain::TM_TimerEvent);
     connect(BT_Abort, &QPushButton::clicked, this, &TDlgMain::BT_AbortClick);
 
-    // A dialog frame: always on top, system menu and close box, no
-    // minimize box (waiting for processes adds one), not resizable.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(size());
     setWindowIcon(ApplicationIcon());
 
@@ -160,6 +162,9 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    // The fonts and colours of the style sheet are in place from here on,
+    // not only once the window shows.
+    ensurePolished();
 }
 
 TDlgMain::~TDlgMain() {
