@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/linux/sound_library.h"
@@ -70,20 +71,21 @@ bool OpenCanberra(const char* library, TCanberra& api) {
     return true;
 }
 
+// The tables are statics with nothing to destroy: a tick that a slow server
+// is still playing on its own thread may use its table while the program
+// exits.
+static_assert(std::is_trivially_destructible_v<TPulseSimple> && std::is_trivially_destructible_v<TCanberra>);
+
 const TPulseSimple* PulseSimple() {
-    static const std::unique_ptr<TPulseSimple> api = [] {
-        auto opened = std::make_unique<TPulseSimple>();
-        return OpenPulseSimple(PulseSimpleLibrary, *opened) ? std::move(opened) : nullptr;
-    }();
-    return api.get();
+    static TPulseSimple api;
+    static const bool opened = OpenPulseSimple(PulseSimpleLibrary, api);
+    return opened ? &api : nullptr;
 }
 
 const TCanberra* Canberra() {
-    static const std::unique_ptr<TCanberra> api = [] {
-        auto opened = std::make_unique<TCanberra>();
-        return OpenCanberra(CanberraLibrary, *opened) ? std::move(opened) : nullptr;
-    }();
-    return api.get();
+    static TCanberra api;
+    static const bool opened = OpenCanberra(CanberraLibrary, api);
+    return opened ? &api : nullptr;
 }
 
 namespace {
