@@ -175,10 +175,14 @@ class Programs:
 
 
 # -------------------------------------------------------------- figures
+STARTUP_SETTLE_S = 1.0
+
+
 def bench_startup(env, progs, runs, figs):
     fig = Figure("Start-up: exec to window mapped", "ms", 1000, 1,
                  f"MapNotify on the root window, event-driven (mapwait); {runs} rounds, the programs "
-                 "interleaved and their order rotated each round; one warm-up round discarded")
+                 f"interleaved and their order rotated each round, {STARTUP_SETTLE_S:.0f} s apart; one warm-up round "
+                 "discarded")
     libs = Figure("Shared libraries mapped at the window's first map", "", 1, 0,
                   "/proc/PID/maps read as soon as mapwait reports the map")
     counting = list(progs.counting().items())
@@ -192,6 +196,10 @@ def bench_startup(env, progs, runs, figs):
                 except (FileNotFoundError, ProcessLookupError):
                     mapped = None
                 s.stop()
+                # What a program leaves behind as it ends (the peer's session
+                # services) slows the next start by 25-30 ms; a pause keeps
+                # each start from paying for the one before.
+                time.sleep(STARTUP_SETTLE_S)
                 if r > 0:
                     fig.add(name, s.map_s)
                     if mapped is not None:
@@ -497,10 +505,25 @@ def machine():
             ("Date", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"))]
 
 
+NOTES_HEADING = "## Notes"
+
+
+def kept_notes(path):
+    """The hand-written notes at the end of the results file, from their
+    heading on: a run replaces the figures and keeps the notes."""
+    try:
+        text = read(path)
+    except FileNotFoundError:
+        return ""
+    at = text.find("\n" + NOTES_HEADING + "\n")
+    return text[at + 1:].rstrip() if at >= 0 else ""
+
+
 def write_results(path, figs, runs, elapsed, progs):
     cols = ["halvane", "floor", "kshutdown"]
     lines = ["# Benchmark results", "",
-             "Written by `make bench` (bench/run.sh, bench/bench.py); replaced at each run.", "",
+             "Written by `make bench` (bench/run.sh, bench/bench.py); the figures are replaced at each run, "
+             f"the notes under \"{NOTES_HEADING}\" are kept.", "",
              "## Machine", "", "| | |", "|---|---|"]
     lines += [f"| {k} | {v} |" for k, v in machine()]
     lines += ["", "## Figures", "",
@@ -528,6 +551,9 @@ def write_results(path, figs, runs, elapsed, progs):
         if fig.note:
             lines.append(f"- {fig.name.strip()}: {fig.note}.")
     lines += ["", f"Whole run: {elapsed / 60:.1f} min."]
+    notes = kept_notes(path)
+    if notes:
+        lines += ["", notes]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
     print("\n".join(lines))
