@@ -9,7 +9,8 @@ only PowerOff any program can reach is the mock's, the peer is only ever
 given a one-hour countdown and is killed after measuring, and Halvane's
 short waits are started only after BenchEnv.guard() has passed.
 
-Usage: bench.py --build DIR [--runs N] [--idle-seconds S] [--out FILE]
+Usage: bench.py --build DIR [--runs N] [--startup-runs N] [--tick-runs N] [--idle-seconds S]
+                [--only STEPS] [--out FILE]
 """
 import argparse
 import datetime
@@ -174,20 +175,85 @@ class Programs:
 
 
 # -------------------------------------------------------------- figures
+STARTUP_SETTLE_S = 1.0
+
+
 def bench_startup(env, progs, runs, figs):
     fig = Figure("Start-up: exec to window mapped", "ms", 1000, 1,
-                 "MapNotify on the root window, event-driven (mapwait); one warm-up run discarded")
-    counting = progs.counting()
+                 f"MapNotify on the root window, event-driven (mapwait); {runs} rounds, the programs "
+                 f"interleaved and their order rotated each round, {STARTUP_SETTLE_S:.0f} s apart; one warm-up round "
+                 "discarded")
+    libs = Figure("Shared libraries mapped at the window's first map", "", 1, 0,
+                  "/proc/PID/maps read as soon as mapwait reports the map")
+    counting = list(progs.counting().items())
     for r in range(runs + 1):
-        for name, (cmd, title, part) in counting.items():
+        shift = r % len(counting)
+        for name, (cmd, title, part) in counting[shift:] + counting[:shift]:
             try:
                 s = Started(env.env, progs.mapwait, cmd, title, part)
+                try:
+                    mapped = proc_memory(s.pid)[2]
+                except (FileNotFoundError, ProcessLookupError):
+                    mapped = None
                 s.stop()
+                # What a program leaves behind as it ends (the peer's session
+                # services) slows the next start by 25-30 ms; a pause keeps
+                # each start from paying for the one before.
+                time.sleep(STARTUP_SETTLE_S)
                 if r > 0:
                     fig.add(name, s.map_s)
+                    if mapped is not None:
+                        libs.add(name, mapped)
             except RuntimeError as e:
                 fig.fail(name, str(e))
+    figs.extend([fig, libs])
+
+
+def callgrind_total(path):
+    """The instruction count of a callgrind dump (its summary line)."""
+    with open(path) as f:
+        for line in f:
+            if line.startswith(("summary:", "totals:")):
+                return int(line.split()[1])
+    raise RuntimeError(f"no summary in {path}")
+
+
+def bench_ticks(env, progs, runs, seconds, figs, workdir):
+    """Instructions each program runs while counting, under callgrind: the
+    counters are zeroed once the window has been up a few seconds and dumped
+    `seconds` later; one tick a second."""
+    fig = Figure(f"Instructions per second while counting (callgrind, {seconds} s)", "k", 1 / 1000, 0,
+                 "valgrind --tool=callgrind, counters zeroed 5 s after the map and dumped after the idle "
+                 "period, every thread; one tick a second; halvane and floor only")
     figs.append(fig)
+    if shutil.which("valgrind") is None or shutil.which("callgrind_control") is None:
+        fig.fail("halvane", "valgrind is not installed")
+        return
+    counting = {k: v for k, v in progs.counting().items() if k in ("halvane", "floor")}
+    for r in range(runs):
+        for name, (cmd, title, part) in counting.items():
+            out = os.path.join(workdir, f"callgrind-{name}-{r}")
+            try:
+                s = Started(env.env, progs.mapwait,
+                            ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + cmd,
+                            title, part, timeout=120)
+            except RuntimeError as e:
+                fig.fail(name, str(e))
+                continue
+            try:
+                time.sleep(5)
+                ctl = lambda *a: subprocess.run(["callgrind_control", *a, str(s.pid)], timeout=60,  # noqa: E731
+                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                ctl("-z")
+                time.sleep(seconds)
+                ctl("-d")
+                dumps = sorted(p for p in os.listdir(workdir) if p.startswith(f"callgrind-{name}-{r}."))
+                if dumps:
+                    fig.add(name, callgrind_total(os.path.join(workdir, dumps[-1])) / seconds)
+                else:
+                    fig.fail(name, "no callgrind dump")
+            finally:
+                s.stop()
 
 
 def bench_immediate(env, progs, runs, figs, workdir):
@@ -439,10 +505,25 @@ def machine():
             ("Date", datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"))]
 
 
+NOTES_HEADING = "## Notes"
+
+
+def kept_notes(path):
+    """The hand-written notes at the end of the results file, from their
+    heading on: a run replaces the figures and keeps the notes."""
+    try:
+        text = read(path)
+    except FileNotFoundError:
+        return ""
+    at = text.find("\n" + NOTES_HEADING + "\n")
+    return text[at + 1:].rstrip() if at >= 0 else ""
+
+
 def write_results(path, figs, runs, elapsed, progs):
     cols = ["halvane", "floor", "kshutdown"]
     lines = ["# Benchmark results", "",
-             "Written by `make bench` (bench/run.sh, bench/bench.py); replaced at each run.", "",
+             "Written by `make bench` (bench/run.sh, bench/bench.py); the figures are replaced at each run, "
+             f"the notes under \"{NOTES_HEADING}\" are kept.", "",
              "## Machine", "", "| | |", "|---|---|"]
     lines += [f"| {k} | {v} |" for k, v in machine()]
     lines += ["", "## Figures", "",
@@ -470,6 +551,9 @@ def write_results(path, figs, runs, elapsed, progs):
         if fig.note:
             lines.append(f"- {fig.name.strip()}: {fig.note}.")
     lines += ["", f"Whole run: {elapsed / 60:.1f} min."]
+    notes = kept_notes(path)
+    if notes:
+        lines += ["", notes]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
     print("\n".join(lines))
@@ -479,13 +563,19 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", required=True)
     ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--startup-runs", type=int, default=20,
+                    help="rounds of the start-up figure (at least 20: fewer swing too much)")
+    ap.add_argument("--tick-runs", type=int, default=2, help="callgrind rounds of the tick figure")
     ap.add_argument("--idle-seconds", type=int, default=30)
     ap.add_argument("--delay", type=int, default=20)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
-    ap.add_argument("--only", default="", help="comma-separated subset: startup,immediate,idle,accuracy,wait,names,proclist")
+    ap.add_argument("--only", default="",
+                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,proclist")
     a = ap.parse_args()
     if a.runs < 5:
         ap.error("at least five runs")
+    if a.startup_runs < 20:
+        ap.error("at least twenty start-up runs")
     progs = Programs(os.path.abspath(a.build))
     for p in (progs.mapwait, progs.floor):
         if not os.access(p, os.X_OK):
@@ -500,9 +590,10 @@ def main():
     workdir = tempfile.mkdtemp(prefix="halvane-bench-out-")
     try:
         with BenchEnv(sound=True) as env:
-            steps = [("startup", lambda: bench_startup(env, progs, a.runs, figs)),
+            steps = [("startup", lambda: bench_startup(env, progs, a.startup_runs, figs)),
                      ("immediate", lambda: bench_immediate(env, progs, a.runs, figs, workdir)),
                      ("idle", lambda: bench_idle(env, progs, a.runs, a.idle_seconds, figs)),
+                     ("ticks", lambda: bench_ticks(env, progs, a.tick_runs, a.idle_seconds, figs, workdir)),
                      ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
                      ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
                      ("names", lambda: bench_name_wait(env, progs, a.runs, a.idle_seconds, figs)),

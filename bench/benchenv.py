@@ -81,7 +81,10 @@ class BenchEnv:
 
         # Xvfb picks a free display and writes its number to the pipe.
         rfd, wfd = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        # -noreset: between two measured programs no client is left, and a
+        # server that resets then refuses the next program's connection.
+        self._spawn(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     "-noreset"],
                     pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(wfd)
         display = ":" + os.read(rfd, 16).decode().strip()

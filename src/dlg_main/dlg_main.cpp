@@ -2,9 +2,11 @@
 
 #include <QEventLoopLocker>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +21,7 @@
 #include "services/texts.h"
 #include "ui_dlg_main.h"
 #include "window_utils/background_tile.h"
+#include "window_utils/read_image.h"
 #include "window_utils/resource_ids.h"
 
 namespace {
@@ -33,10 +36,14 @@ void SubstituteTahoma() {
     (void)done;
 }
 
+// The sizes a title bar and a task bar show; the desktop file's icon, in
+// the icon theme, has the large ones. Each is decoded and sent to the X
+// server at start, so they are kept to these.
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size));
+    for (int size : {16, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(
+            ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
     return icon;
 }
 
@@ -45,6 +52,37 @@ void SetAutoSizedText(QLabel* label, const QString& text) {
     label->setText(text);
     label->ensurePolished();
     label->resize(label->sizeHint().width(), label->height());
+}
+
+// Set on a number label whose font gives every digit the same advance
+// (tabular figures, as Tahoma's and DejaVu Sans's): its width then depends on
+// the number of digits alone.
+constexpr char EvenDigitsProperty[] = "halvaneEvenDigits";
+
+bool EvenDigits(const QFontMetrics& metrics) {
+    const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) != width) return false;
+    return true;
+}
+
+// A number label starts sized to the form's text, as every autosized label.
+void PrepareNumberLabel(QLabel* label) {
+    SetAutoSizedText(label, label->text());
+    label->setProperty(EvenDigitsProperty, EvenDigits(label->fontMetrics()));
+}
+
+// A tick sets a number label's text only when it has changed, and measures
+// the label only when its number of digits has changed (or its digits differ
+// in width); otherwise the label keeps its width. Returns the width.
+int SetNumberText(QLabel* label, const QString& text) {
+    const QString old = label->text();
+    if (text == old) return label->width();
+    if (text.size() == old.size() && label->property(EvenDigitsProperty).toBool())
+        label->setText(text);
+    else
+        SetAutoSizedText(label, text);
+    return label->width();
 }
 
 // A label's red state is a style sheet property of the form's layout.
@@ -72,6 +110,12 @@ TDlgMain* DlgMain = nullptr;
 
 TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackground), ui(new Ui::TDlgMain) {
     SubstituteTahoma();
+    // A dialog frame: always on top, system menu and close box, no
+    // minimize box (waiting for processes adds one), not resizable. Set
+    // before the form's controls and style sheet exist: changing the flags
+    // later polishes every control again.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     ui->setupUi(this);
     // Error boxes are owned by the countdown window while it exists.
     SetErrorBoxOwner(this);
@@ -92,6 +136,8 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     FormBarWidth = PB_Progress->width();
     FormButtonWidth = BT_Abort->width();
     FormLabelHeight = LBL_TimeLeft->height();
+    for (QLabel* label : {LBL_HrsV, LBL_MinV, LBL_SecV}) PrepareNumberLabel(label);
+    IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
     TM_Timer->setObjectName(QStringLiteral("TM_Timer"));
@@ -100,10 +146,6 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     connect(TM_Timer, &QTimer::timeout, this, &TDlgMain::TM_TimerEvent);
     connect(BT_Abort, &QPushButton::clicked, this, &TDlgMain::BT_AbortClick);
 
-    // A dialog frame: always on top, system menu and close box, no
-    // minimize box (waiting for processes adds one), not resizable.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(size());
     setWindowIcon(ApplicationIcon());
 
@@ -126,6 +168,9 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    // The fonts and colours of the style sheet are in place from here on,
+    // not only once the window shows.
+    ensurePolished();
 }
 
 TDlgMain::~TDlgMain() {
@@ -166,8 +211,7 @@ void TDlgMain::Update() {
         QLabel* label = number == countdown::TNumber::Hours     ? LBL_HrsV
                         : number == countdown::TNumber::Minutes ? LBL_MinV
                                                                 : LBL_SecV;
-        SetAutoSizedText(label, QString::fromStdString(text));
-        return label->width();
+        return SetNumberText(label, QString::fromStdString(text));
     };
     const countdown::TDisplay display = countdown::ComputeDisplay(input, measure);
 

@@ -191,10 +191,13 @@ bool ProcessNamesIgnoreCase();
 // Plays a WAV image synchronously: returns when it has played, or at the
 // latest a moment after the sound's own length when the server is slower
 // (the rest plays on). With no sound server it returns at once, silently.
-// The result is not reported.
+// The result is not reported. Linux: the sound server's simple client, whose
+// library is loaded by the first call; without it, as without a server.
 void PlayWaveSync(const uint8_t* wav, size_t size);
-// The desktop's "information" sound, asynchronously (PlaySound of the system
-// asterisk on Windows).
+// The desktop's "information" sound, asynchronously: PlaySoundA of the system
+// asterisk's alias id (0x2A53) with SND_ALIAS_ID | SND_ASYNC | SND_NOWAIT on
+// Windows; the sound theme's "dialog-information" event through libcanberra,
+// loaded by the first call, on Linux. Nothing is heard without them.
 void PlaySystemAsterisk();
 
 // ---------------------------------------------------------------- display

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "window_utils/read_image.h"
 #include "window_utils/resource_ids.h"
 #include "window_utils/tile_positions.h"
 
@@ -21,7 +22,9 @@ const QImage* BackgroundTile() {
 bool LoadBackgroundTile(const void* /*instance*/, uint32_t id) {
     Tile = std::make_unique<QImage>();
     const char* path = ResourcePath(id);
-    return path != nullptr && Tile->load(QString::fromLatin1(path));
+    if (path == nullptr) return false;
+    *Tile = ReadImage(QString::fromLatin1(path), "bmp");
+    return !Tile->isNull();
 }
 
 void PaintBackgroundTile(QWidget* form) {

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <climits>
 #include <csignal>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -163,6 +165,61 @@ TEST_F(CountdownWindow, HoursGoneStayGoneAndTheRestIsCentredAgain) {
     const int rightMargin = bar.right() + 1 - (window->LBL_Sec->x() + window->LBL_Sec->width());
     EXPECT_LE(std::abs(rightMargin - leftMargin), 1);
 }
+
+// Counts the paint events of a set of widgets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets) {
+            widget->installEventFilter(this);
+            counts[widget] = 0;
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++counts[watched];
+        return false;
+    }
+    std::map<QObject*, int> counts;
+};
+
+// Runs the repaints a change has asked for.
+void Repaint() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(CountdownWindow, ATickRepaintsTheNumbersThatChangedAndNothingUnderThem) {
+    Start(3725);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Repaint();
+    PaintCounter painted({window->PN_CountDown, window->LBL_HrsV, window->LBL_MinV, window->LBL_SecV,
+                          window->LBL_Hrs, window->LBL_Min, window->LBL_Sec});
+    Tick();  // 1 h 02 m 04 s: the seconds alone change
+    Repaint();
+    EXPECT_EQ(painted.counts[window->LBL_SecV], 1);
+    EXPECT_EQ(painted.counts[window->LBL_MinV], 0);
+    EXPECT_EQ(painted.counts[window->LBL_HrsV], 0);
+    EXPECT_EQ(painted.counts[window->PN_CountDown], 0) << "the panel under the seconds was painted again";
+    EXPECT_EQ(painted.counts[window->LBL_Sec], 0);
+}
+
+TEST_F(CountdownWindow, NumbersStaySizedToTheirTextsAsTheirDigitsChange) {
+    // 1 h 00 m 01 s, then minutes and seconds alone, then seconds alone from
+    // two digits down to one.
+    Start(3601);
+    for (int tick = 0; tick < 70; ++tick) {
+        for (QLabel* label : {window->LBL_HrsV, window->LBL_MinV, window->LBL_SecV}) {
+            if (label->isHidden()) continue;
+            SCOPED_TRACE(label->objectName().toStdString() + " " + label->text().toStdString());
+            EXPECT_EQ(label->width(), label->sizeHint().width());
+        }
+        EXPECT_EQ(window->LBL_Sec->x(), window->LBL_SecV->x() + window->LBL_SecV->width() + 4);
+        Tick(tick == 2 ? 3530 : 1);
+    }
+    EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("2"));
+}
+
+enum class CloseBy { Abort, ReturnKey, CloseBox };
 
 enum class CloseBy { Abort, ReturnKey, EscapeKey, CloseBox, Signal };
 

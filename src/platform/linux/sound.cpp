@@ -1,10 +1,8 @@
 // Sound: a WAV image played through the sound server's simple client
 // (PulseAudio or PipeWire's pulse service), and the desktop's information
-// sound through libcanberra.
-#include <canberra.h>
-#include <pulse/error.h>
-#include <pulse/sample.h>
-#include <pulse/simple.h>
+// sound through libcanberra. Both client libraries are opened when the first
+// sound of their kind plays (sound_library.h).
+#include <dlfcn.h>
 #include <pulse/timeval.h>
 
 #include <chrono>
@@ -14,11 +12,81 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "platform/linux/sound_library.h"
 #include "platform/platform.h"
 
 namespace platform {
+
+namespace sound {
+
+namespace {
+
+// Looks up one function of an open library; false when it is missing.
+template <typename TFunction>
+bool Find(void* library, const char* name, TFunction& function) {
+    function = reinterpret_cast<TFunction>(dlsym(library, name));
+    return function != nullptr;
+}
+
+void* OpenLibrary(const char* library) {
+    return dlopen(library, RTLD_NOW | RTLD_LOCAL);
+}
+
+}  // namespace
+
+bool OpenPulseSimple(const char* library, TPulseSimple& api) {
+    void* handle = OpenLibrary(library);
+    if (handle == nullptr) return false;
+    // dlsym on the handle also searches what it loaded: the sample helpers
+    // are libpulse's, which libpulse-simple depends on.
+    TPulseSimple found;
+    if (!(Find(handle, "pa_simple_new", found.SimpleNew) &&
+          Find(handle, "pa_simple_write", found.SimpleWrite) &&
+          Find(handle, "pa_simple_drain", found.SimpleDrain) &&
+          Find(handle, "pa_simple_free", found.SimpleFree) &&
+          Find(handle, "pa_sample_spec_valid", found.SampleSpecValid) &&
+          Find(handle, "pa_frame_size", found.FrameSize) &&
+          Find(handle, "pa_bytes_to_usec", found.BytesToUsec) &&
+          Find(handle, "pa_usec_to_bytes", found.UsecToBytes))) {
+        dlclose(handle);
+        return false;
+    }
+    api = found;
+    return true;
+}
+
+bool OpenCanberra(const char* library, TCanberra& api) {
+    void* handle = OpenLibrary(library);
+    if (handle == nullptr) return false;
+    TCanberra found;
+    if (!(Find(handle, "ca_context_create", found.ContextCreate) &&
+          Find(handle, "ca_context_play", found.ContextPlay))) {
+        dlclose(handle);
+        return false;
+    }
+    api = found;
+    return true;
+}
+
+// The tables are statics with nothing to destroy: a tick that a slow server
+// is still playing on its own thread may use its table while the program
+// exits.
+static_assert(std::is_trivially_destructible_v<TPulseSimple> && std::is_trivially_destructible_v<TCanberra>);
+
+const TPulseSimple* PulseSimple() {
+    static TPulseSimple api;
+    static const bool opened = OpenPulseSimple(PulseSimpleLibrary, api);
+    return opened ? &api : nullptr;
+}
+
+const TCanberra* Canberra() {
+    static TCanberra api;
+    static const bool opened = OpenCanberra(CanberraLibrary, api);
+    return opened ? &api : nullptr;
+}
 
 namespace {
 
@@ -37,7 +105,7 @@ struct TWave {
 
 // Walks the RIFF chunks of an integer PCM WAV image. Every length is checked
 // against the bytes at hand; a short data chunk is played as far as it goes.
-bool ParseWave(const uint8_t* wav, size_t size, TWave& wave) {
+bool ParseWave(const TPulseSimple& pa, const uint8_t* wav, size_t size, TWave& wave) {
     if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 ||
         std::memcmp(wav + 8, "WAVE", 4) != 0)
         return false;
@@ -70,11 +138,11 @@ bool ParseWave(const uint8_t* wav, size_t size, TWave& wave) {
                 default:
                     return false;
             }
-            if (Le16(chunk + 10) > PA_CHANNELS_MAX || !pa_sample_spec_valid(&wave.spec)) return false;
+            if (Le16(chunk + 10) > PA_CHANNELS_MAX || !pa.SampleSpecValid(&wave.spec)) return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) return false;
-            const size_t frame = pa_frame_size(&wave.spec);
+            const size_t frame = pa.FrameSize(&wave.spec);
             wave.data = chunk + 8;
             wave.size = (length < available ? length : available) / frame * frame;
             return wave.size > 0;
@@ -90,6 +158,7 @@ constexpr auto DrainMargin = std::chrono::milliseconds(150);
 
 // One playback, shared by the caller and the thread that plays it.
 struct TPlayback {
+    const TPulseSimple* pa = nullptr;
     pa_sample_spec spec{};
     std::vector<uint8_t> samples;  // a copy: the caller's image may be gone
     std::mutex mutex;
@@ -98,22 +167,23 @@ struct TPlayback {
 };
 
 void Play(const std::shared_ptr<TPlayback>& playback) {
+    const TPulseSimple& pa = *playback->pa;
     int error = 0;
     // A short target buffer asks the server for low latency, so the drain
     // takes about the length of the sound rather than the sink's latency.
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50 * PA_USEC_PER_MSEC, &playback->spec));
+    buffer.tlength = static_cast<uint32_t>(pa.UsecToBytes(50 * PA_USEC_PER_MSEC, &playback->spec));
     buffer.prebuf = static_cast<uint32_t>(-1);
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
     // Fails at once when no server answers.
-    pa_simple* stream = pa_simple_new(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick",
-                                      &playback->spec, nullptr, &buffer, &error);
+    pa_simple* stream = pa.SimpleNew(nullptr, "Halvane", PA_STREAM_PLAYBACK, nullptr, "tick", &playback->spec,
+                                     nullptr, &buffer, &error);
     if (stream != nullptr) {
-        if (pa_simple_write(stream, playback->samples.data(), playback->samples.size(), &error) == 0)
-            pa_simple_drain(stream, &error);
-        pa_simple_free(stream);
+        if (pa.SimpleWrite(stream, playback->samples.data(), playback->samples.size(), &error) == 0)
+            pa.SimpleDrain(stream, &error);
+        pa.SimpleFree(stream);
     }
     std::lock_guard<std::mutex> lock(playback->mutex);
     playback->done = true;
@@ -126,13 +196,15 @@ void Play(const std::shared_ptr<TPlayback>& playback) {
 // long as the sound lasts, plus a margin. A server that is slower than that
 // (a sink that wakes up only every few seconds) finishes the sound on its
 // own instead of holding the caller, whose countdown would fall behind.
-void PlayWaveSync(const uint8_t* wav, size_t size) {
+void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size) {
+    if (api == nullptr) return;
     TWave wave;
-    if (!ParseWave(wav, size, wave)) return;
+    if (!ParseWave(*api, wav, size, wave)) return;
     auto playback = std::make_shared<TPlayback>();
+    playback->pa = api;
     playback->spec = wave.spec;
     playback->samples.assign(wave.data, wave.data + wave.size);
-    const auto length = std::chrono::microseconds(pa_bytes_to_usec(wave.size, &wave.spec));
+    const auto length = std::chrono::microseconds(api->BytesToUsec(wave.size, &wave.spec));
     try {
         std::thread(Play, playback).detach();
     } catch (const std::system_error&) {
@@ -142,16 +214,23 @@ void PlayWaveSync(const uint8_t* wav, size_t size) {
     playback->finished.wait_for(lock, length + DrainMargin, [&] { return playback->done; });
 }
 
+}  // namespace sound
+
+void PlayWaveSync(const uint8_t* wav, size_t size) {
+    sound::PlayWave(sound::PulseSimple(), wav, size);
+}
+
 void PlaySystemAsterisk() {
+    const sound::TCanberra* ca = sound::Canberra();
+    if (ca == nullptr) return;
     // One context for the program's life: playing is asynchronous, so the
     // context must outlive the sound. libcanberra locks the context itself.
-    static std::once_flag once;
-    static ca_context* context = nullptr;
-    std::call_once(once, [] {
-        if (ca_context_create(&context) != CA_SUCCESS) context = nullptr;
-    });
+    static ca_context* context = [ca] {
+        ca_context* created = nullptr;
+        return ca->ContextCreate(&created) == CA_SUCCESS ? created : nullptr;
+    }();
     if (context == nullptr) return;
-    ca_context_play(context, 0, CA_PROP_EVENT_ID, "dialog-information", CA_PROP_EVENT_DESCRIPTION,
+    ca->ContextPlay(context, 0, CA_PROP_EVENT_ID, "dialog-information", CA_PROP_EVENT_DESCRIPTION,
                     "Information", nullptr);
 }
 
