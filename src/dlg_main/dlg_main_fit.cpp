@@ -84,6 +84,9 @@ void TDlgMain::LayoutTimeLeft() {
     label->setAccessibleName(FTimeLeftText);
     const QSize hint = label->sizeHint();
     label->resize(std::min(hint.width(), room), std::max(hint.height(), FormLabelHeight));
+    // A second line reaches into the top of the number labels, which paint
+    // their own background: the label is painted after them.
+    label->raise();
 }
 
 void TDlgMain::LayoutAbort() {
