@@ -124,6 +124,10 @@ void ApplyRunSettings(TDlgMain& window, const RunSettings& settings) {
     if (settings.label) window.SetTimeLeftText(QString::fromStdU16String(*settings.label));
     if (settings.title) window.setWindowTitle(QString::fromStdU16String(*settings.title));
     window.SecondsLeft = settings.wait;
+    if (settings.target)
+        window.WallClockTarget = *settings.target * 1000;
+    else
+        window.WallClockTarget.reset();
 }
 
 void WindowStartup(const RunSettings& settings) {
