@@ -20,27 +20,14 @@
 #include "dlg_main/tick_sound.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
-#include "support/fake_clock.h"
-#include "support/fake_desktop.h"
-#include "support/fake_power.h"
+#include "support/countdown_window.h"
 
 namespace {
 
 const QColor Navy(0, 0, 128);
 
-class Appointment : public ::testing::Test {
+class Appointment : public halvane_test::CountdownWindowTest {
 protected:
-    void SetUp() override {
-        previousPlayer = SetTickPlayer([this] { ++ticks; });
-        window = std::make_unique<TDlgMain>();
-        closed = std::make_unique<QSignalSpy>(window.get(), &TDlgMain::Closed);
-    }
-    void TearDown() override {
-        closed.reset();
-        window.reset();
-        SetTickPlayer(previousPlayer);
-    }
-
     void Start(int32_t seconds) {
         window->SecondsLeft = seconds;
         window->show();
@@ -61,14 +48,6 @@ protected:
         return window->LBL_SecV->palette().color(QPalette::WindowText) == Navy &&
                window->PB_Progress->palette().color(QPalette::Highlight) != QColor(Qt::red);
     }
-
-    halvane_test::FakePowerOff power;
-    halvane_test::FakeClock clock;
-    halvane_test::FakeDesktop desktop;
-    TTickPlayer previousPlayer;
-    int ticks = 0;
-    std::unique_ptr<TDlgMain> window;
-    std::unique_ptr<QSignalSpy> closed;
 };
 
 // ------------------------------------------------------------ suspend
@@ -139,7 +118,7 @@ TEST_F(Appointment, AMomentAlreadyPastWhenShownPowersOffAtOnce) {
     window->WallClockTarget = clock.now().Wall - 2000;
     Start(3);
     EXPECT_EQ(window->SecondsLeft, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.calls() == 1; }, 5000));
 }
 
 TEST_F(Appointment, ADelayIgnoresTheCalendar) {
@@ -198,8 +177,9 @@ TEST_P(MoreTimeKeys, OpenTheMenuAtAddFiveMinutes) {
     Start(30);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
-    QTest::keyClick(window.get(), GetParam().key, GetParam().modifiers);
-    QTRY_VERIFY_WITH_TIMEOUT(window->PM_MoreTime->isVisible(), 5000);
+    // The press opens it; the menu takes the keyboard from then on.
+    QTest::keyPress(window.get(), GetParam().key, GetParam().modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->PM_MoreTime->isVisible(); }, 5000));
     EXPECT_EQ(window->PM_MoreTime->activeAction(), window->PM_Add5);
     QTest::keyClick(window->PM_MoreTime, Qt::Key_Return);
     EXPECT_FALSE(window->PM_MoreTime->isVisible());
@@ -207,8 +187,9 @@ TEST_P(MoreTimeKeys, OpenTheMenuAtAddFiveMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MoreTimeKeys,
+                         // The shifted "+" of most layouts is resolved by the platform's keyboard
+                         // map, which the offscreen platform lacks: the end-to-end test presses it.
                          ::testing::Values(KeyCase{"Plus", Qt::Key_Plus, Qt::NoModifier},
-                                           KeyCase{"ShiftedPlus", Qt::Key_Plus, Qt::ShiftModifier},
                                            KeyCase{"KeypadPlus", Qt::Key_Plus, Qt::KeypadModifier},
                                            KeyCase{"Minus", Qt::Key_Minus, Qt::NoModifier},
                                            KeyCase{"KeypadMinus", Qt::Key_Minus, Qt::KeypadModifier}),
@@ -218,7 +199,7 @@ TEST_F(Appointment, ARightClickOffersTheMenuWhileCounting) {
     Start(30);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), window->mapToGlobal(QPoint(20, 20)));
     QCoreApplication::sendEvent(window->LBL_TimeLeft, &click);
-    QTRY_VERIFY_WITH_TIMEOUT(window->PM_MoreTime->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->PM_MoreTime->isVisible(); }, 5000));
     const QList<QAction*> items = window->PM_MoreTime->actions();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Add 5 minutes"));

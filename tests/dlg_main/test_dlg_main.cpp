@@ -82,7 +82,7 @@ TEST_F(CountdownWindow, TheRealTimerOnTheSystemClocksKeepsTheAppointment) {
     }();
     Start(1);
     EXPECT_EQ(window->TM_Timer->timerType(), Qt::PreciseTimer);
-    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.calls() == 1; }, 5000));
     // Never before the end; the lateness is a benchmark's business.
     EXPECT_GE(started.elapsed(), 999);
     QTest::qWait(30);
@@ -311,7 +311,7 @@ TEST_P(CountdownWithNothingToCount, PowersOffOnceRightAfterTheShow) {
     Start(GetParam().seconds);
     EXPECT_EQ(window->SecondsLeft, 0);
     EXPECT_FALSE(window->TM_Timer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.calls() == 1; }, 5000));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("0"));
     EXPECT_EQ(ticks, 1);
