@@ -405,7 +405,7 @@ class HalvaneFixture:
     def start_notifications(self):
         """dbusmock's notification daemon on the private session bus."""
         self._start_session_mock("notifications", ["--template", "notification_daemon"])
-        if not _wait_until(lambda: self._session_conn.name_has_owner(NOTIFY_NAME), 15):
+        if not wait_until(lambda: self._session_conn.name_has_owner(NOTIFY_NAME), 15):
             raise FixtureError("the notification mock did not appear on the private session bus")
 
     def notifications(self):
@@ -423,7 +423,7 @@ class HalvaneFixture:
         """A portal on the private session bus whose Inhibit makes a Request
         object that logs its Close."""
         self._start_session_mock("portal", [PORTAL_NAME, PORTAL_PATH, PORTAL_INHIBIT])
-        if not _wait_until(lambda: self._session_conn.name_has_owner(PORTAL_NAME), 15):
+        if not wait_until(lambda: self._session_conn.name_has_owner(PORTAL_NAME), 15):
             raise FixtureError("the portal mock did not appear on the private session bus")
         self.portal().AddMethod(
             PORTAL_INHIBIT, "Inhibit", "sua{sv}", "o",

@@ -5,32 +5,15 @@ notification daemon and a portal on a private session bus
 halvane's test clock offsets, never waited for."""
 
 import os
-import subprocess
 import time
-import unittest
 
 import dbus
 
 import halvane_fixture as hf
 
 FORM_HEIGHT = 192
-
-
-def wait_exit(proc, timeout):
-    """The exit code of proc, or None when it is still running after timeout s."""
-    try:
-        return proc.wait(timeout)
-    except subprocess.TimeoutExpired:
-        return None
-
-
-def wait_until(predicate, timeout, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(interval)
+wait_exit = hf.wait_exit
+wait_until = hf.wait_until
 
 
 class Appointment(hf.HalvaneTestCase):
@@ -103,8 +86,9 @@ class Appointment(hf.HalvaneTestCase):
         return size is not None and size[1] > FORM_HEIGHT
 
     def test_can_poweroff_answers_that_need_someone_show_a_warning(self):
-        for answer, warns in (("yes", False), ("challenge", True), ("no", True), ("inhibitor-blocked", True),
-                              ("challenge-inhibitor-blocked", True)):
+        answers = (("yes", False), ("challenge", True), ("no", True), ("na", True), ("inhibited", True),
+                   ("inhibitor-blocked", True), ("challenge-inhibitor-blocked", True))
+        for answer, warns in answers:
             with self.subTest(answer=answer):
                 self.fx.clear_calls()
                 self.fx.answer_can_poweroff(answer)
