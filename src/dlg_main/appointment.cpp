@@ -177,7 +177,10 @@ void TDlgMain::AddTime(int32_t seconds) {
     const int32_t shown = deadline::ShownSeconds(remaining);
     // Out of the last seconds again: the red and the ticking stop.
     if (Red && shown > countdown::LastSeconds) SetRed(false);
-    // The hours and minutes come back when the count has them again.
+    // Room for the longer count (never less than the start had), and the
+    // hours and minutes come back when the count has them again.
+    FitToCount(SecondsTotal);
+    if (LBL_Warning->isVisibleTo(this)) ShowWarning();
     ShowCountdown(true);
     // A notice shown before is out of date now.
     if (Desktop) Desktop->CloseNotice();

@@ -165,6 +165,16 @@ TEST_F(Appointment, AnHourMoreBringsTheHoursBack) {
     EXPECT_EQ(window->SecondsLeft, 4600);
 }
 
+TEST_F(Appointment, MoreTimeThatNeedsMoreRoomWidensTheWindow) {
+    Start(99 * 3600 + 59 * 60 + 30);
+    EXPECT_EQ(window->width(), 441);
+    window->PM_Add60->trigger();
+    EXPECT_EQ(window->LBL_HrsV->text(), QStringLiteral("100"));
+    EXPECT_GT(window->width(), 441);
+    EXPECT_LE(window->LBL_Sec->geometry().right(), window->PB_Progress->geometry().right());
+    EXPECT_GE(window->LBL_HrsV->x(), window->PB_Progress->x());
+}
+
 struct KeyCase {
     const char* name;
     Qt::Key key;
