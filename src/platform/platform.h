@@ -210,6 +210,8 @@ void PlaySystemAsterisk();
 
 // Starts playing a WAV image and returns at once; the sound plays on by
 // itself. With no sound server nothing is heard. Safe from any thread.
+// Windows plays from the image itself: it must stay valid until it has
+// played (Linux keeps a copy).
 void PlayWaveAsync(const uint8_t* wav, size_t size);
 
 // ------------------------------------------------------------------ clocks
@@ -329,7 +331,8 @@ bool MoveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_
 void ShowAtStoredRect(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // ------------------------------------------------- message bus (D-Bus)
-// One connection to a message bus, driven by the caller's event loop: watch
+// One connection to a message bus (Linux only: on Windows Open gives null),
+// driven by the caller's event loop: watch
 // Fd() for reading, and for writing while WantsWrite(); call Dispatch() when
 // it is ready, when TimeoutMs() has passed, and soon after every call made on
 // the link. Every callback runs inside Dispatch(), on the caller's thread;
