@@ -231,8 +231,6 @@ TEST_F(CountdownWindow, NumbersStaySizedToTheirTextsAsTheirDigitsChange) {
     EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("2"));
 }
 
-enum class CloseBy { Abort, ReturnKey, CloseBox };
-
 enum class CloseBy { Abort, ReturnKey, EscapeKey, CloseBox, Signal };
 
 struct EarlyClose {
