@@ -327,12 +327,19 @@ SOUND_SETUPS = [
 ]
 
 
+# The power-off request is due this close to the end: the last tick never
+# holds it back, whatever the sound server does.
+ON_TIME_MS = 10
+
+
 def bench_accuracy(env, progs, runs, delay, figs):
     """The countdown's length with no sound server, with a null sink that is
     kept running (a desktop's sound server while something plays), and with
-    an idle null sink, which wakes only every 2 s."""
+    an idle null sink, which wakes only every 2 s. Each figure is how late
+    PowerOff comes after the window mapped plus the delay; the aim is within
+    ON_TIME_MS either way."""
     for label, setup in SOUND_SETUPS:
-        fig = Figure(f"`/DELAYS {delay}`, {label}: window mapped to PowerOff, minus {delay} s", "ms", 1000, 1,
+        fig = Figure(f"`/DELAYS {delay}`, {label}: PowerOff minus (window mapped + {delay} s)", "ms", 1000, 1,
                      "wall clock of the map (mapwait) against the mock logind's log timestamp (ms)")
         figs.append(fig)
         silence = env.keep_sink_running() if setup == "running" else None
@@ -346,6 +353,9 @@ def bench_accuracy(env, progs, runs, delay, figs):
             if silence:
                 silence.kill()
                 silence.wait()
+        late = fig.samples.get("halvane", [])
+        on_time = sum(1 for ms in late if abs(ms) <= ON_TIME_MS)
+        fig.note += f"; {on_time} of {len(late)} runs within {ON_TIME_MS} ms"
 
 
 def measure_countdown(env, progs, run_env, delay, fig):

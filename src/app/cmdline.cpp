@@ -178,6 +178,7 @@ struct OptionReader {
         const int64_t wait = static_cast<int64_t>(when) - static_cast<int64_t>(now);
         if (wait > MaxWait) return CommandError::WaitTooLong;
         settings.wait = static_cast<int32_t>(wait);
+        settings.target = static_cast<int64_t>(when);
         return CommandError::None;
     }
 };

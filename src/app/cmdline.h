@@ -16,6 +16,9 @@
 // The settings of a run that the window start-up receives.
 struct RunSettings {
     int32_t wait = 60;  // seconds
+    // With /TIME or /DATE: the moment itself, seconds since 1970 (UTC), so
+    // that the countdown ends on the calendar's time.
+    std::optional<int64_t> target;
     std::optional<std::u16string> button, label, title;
     std::vector<uint32_t> pids;         // command-line order, repeats kept
     std::vector<std::u16string> names;  // /NAME, command-line order

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/test_clock.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
@@ -56,6 +57,7 @@ void RunWindows(const RunSettings& settings) {
     QCoreApplication::setApplicationName(QStringLiteral("Halvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("halvane"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    InstallTestClock();
 
     // The countdown window is the main form: the first form created.
     auto window = std::make_unique<TDlgMain>();
@@ -124,6 +126,10 @@ void ApplyRunSettings(TDlgMain& window, const RunSettings& settings) {
     if (settings.label) window.SetTimeLeftText(QString::fromStdU16String(*settings.label));
     if (settings.title) window.setWindowTitle(QString::fromStdU16String(*settings.title));
     window.SecondsLeft = settings.wait;
+    if (settings.target)
+        window.WallClockTarget = *settings.target * 1000;
+    else
+        window.WallClockTarget.reset();
 }
 
 void WindowStartup(const RunSettings& settings) {

@@ -9,6 +9,7 @@ class TDlgMain;
 
 void WindowStartup(const RunSettings& settings);
 
-// Gives the countdown window the run's texts (/BUTTON, /LABEL, /TITLE) and
-// its wait; a text not given keeps the window's own.
+// Gives the countdown window the run's texts (/BUTTON, /LABEL, /TITLE), its
+// wait and, with /TIME or /DATE, the moment it ends at; a text not given
+// keeps the window's own.
 void ApplyRunSettings(TDlgMain& window, const RunSettings& settings);

@@ -86,6 +86,10 @@ TDateTime UniversalFromEpochMs(int64_t ms) {
     return static_cast<double>(ms) / MsPerDay + static_cast<double>(EpochShift);
 }
 
+int64_t EpochMsFromUniversal(TDateTime value) {
+    return std::llround((value - static_cast<double>(EpochShift)) * MsPerDay);
+}
+
 TDateTimeParts DecodeDateTime(TDateTime value) {
     int64_t days = static_cast<int64_t>(std::floor(value));
     int64_t ms = std::llround((value - static_cast<double>(days)) * MsPerDay);
@@ -217,6 +221,8 @@ THandOver HandOver(const TConfigInput& in) {
             return out;
         }
         out.SecondsLeft = *seconds;
+        const TDateTime target = DateOf(in.DateValue) + TimeOf(in.TimeValue);
+        out.TargetEpochMs = EpochMsFromUniversal(in.ToUniversal ? in.ToUniversal(target) : target);
     } else {
         const TDelay delay = DelaySeconds(in);
         if (!delay.Seconds) {

@@ -37,8 +37,10 @@ TDateTime TimeOf(TDateTime value);
 // day and keeps the date, a date picker the other way round.
 TDateTime ReplaceTime(TDateTime value, TDateTime time);
 TDateTime ReplaceDate(TDateTime value, TDateTime date);
-// Milliseconds since 1 January 1970 on the same scale of days.
+// Milliseconds since 1 January 1970 on the same scale of days, and back (to
+// the nearest millisecond).
 TDateTime UniversalFromEpochMs(int64_t ms);
+int64_t EpochMsFromUniversal(TDateTime value);
 
 // ----------------------------------------------------------- conversion
 // Decimal text to a signed 32-bit integer, as the runtime's StrToInt: an
@@ -128,6 +130,9 @@ enum class THandOverAction {
 struct THandOver {
     THandOverAction Action = THandOverAction::Abandon;
     int32_t SecondsLeft = 0;
+    // Timer mode: the chosen moment itself, milliseconds since 1970 (UTC),
+    // so that the countdown ends on the calendar's time.
+    std::optional<int64_t> TargetEpochMs;
     bool Watch = false;  // attach ProcessIds (Wait for process mode)
     // The checked processes still running, in list order. One that has
     // ended, or whose id has passed to a process that started at another

@@ -451,6 +451,7 @@ void TDlgConfig::FormClose() {
         return;
     }
     DlgMain->SecondsLeft = handOver.SecondsLeft;
+    DlgMain->WallClockTarget = handOver.TargetEpochMs;
     if (handOver.Action == THandOverAction::ShowCountdown) {
         DlgMain->ShowForm();
         return;

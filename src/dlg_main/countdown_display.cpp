@@ -23,7 +23,8 @@ std::string Format(const char* pattern, int32_t value) {
 
 TDisplay ComputeDisplay(const TDisplayInput& input, const TMeasure& measure) {
     TDisplay out;
-    out.TurnRed = input.SecondsLeft == LastSeconds;
+    const int32_t previous = input.PreviousSeconds < 0 ? input.SecondsLeft : input.PreviousSeconds;
+    out.TurnRed = !input.Red && input.SecondsLeft <= LastSeconds && previous >= LastSeconds;
 
     const THms hms = SplitSeconds(input.SecondsLeft);
     const bool withHours = hms.Hours != 0;
@@ -71,7 +72,7 @@ TDisplay ComputeDisplay(const TDisplayInput& input, const TMeasure& measure) {
     const int64_t progress = int64_t{input.SecondsTotal} - input.SecondsLeft + 1;
     out.Progress = static_cast<int32_t>(std::clamp<int64_t>(progress, std::numeric_limits<int32_t>::min(),
                                                             std::numeric_limits<int32_t>::max()));
-    out.Tick = input.SecondsLeft <= LastSeconds;
+    out.Tick = input.SecondsLeft <= LastSeconds || input.Red;
     return out;
 }
 

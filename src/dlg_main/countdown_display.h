@@ -28,13 +28,19 @@ using TMeasure = std::function<int(TNumber label, const std::string& text)>;
 // The gap after a number for its unit and the space to the next number.
 constexpr int UnitGap = 4;
 constexpr int GroupGap = 24;
-// From this many seconds left the display ticks; at exactly this count the
-// seconds and the bar turn red.
+// From this many seconds left the display ticks; a count that reaches this
+// from at or above it turns the seconds and the bar red (one that starts
+// below it never does).
 constexpr int32_t LastSeconds = 9;
 
 struct TDisplayInput {
     int32_t SecondsLeft = 0;
     int32_t SecondsTotal = 0;
+    // The count shown before this display; -1 for the first display. A count
+    // that jumps (after a suspend) past LastSeconds still turns red.
+    int32_t PreviousSeconds = -1;
+    // The seconds and the bar are red already; a red display ticks.
+    bool Red = false;
     // Whether the hour and minute labels are shown now; hidden ones stay hidden.
     bool HoursShown = true;
     bool MinutesShown = true;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dlg_main/countdown_display.h"
+#include "dlg_main/desktop_power.h"
 #include "dlg_main/tick_sound.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
@@ -86,8 +87,8 @@ int SetNumberText(QLabel* label, const QString& text) {
 }
 
 // A label's red state is a style sheet property of the form's layout.
-void SetAlarm(QLabel* label) {
-    label->setProperty("alarm", true);
+void SetAlarm(QLabel* label, bool alarm) {
+    label->setProperty("alarm", alarm);
     label->style()->unpolish(label);
     label->style()->polish(label);
     label->update();
@@ -143,6 +144,8 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     TM_Timer->setObjectName(QStringLiteral("TM_Timer"));
     TM_Timer->setInterval(1000);
     TM_Timer->setTimerType(Qt::PreciseTimer);
+    // Each event is armed for the next whole second before the end.
+    TM_Timer->setSingleShot(true);
     connect(TM_Timer, &QTimer::timeout, this, &TDlgMain::TM_TimerEvent);
     connect(BT_Abort, &QPushButton::clicked, this, &TDlgMain::BT_AbortClick);
 
@@ -164,6 +167,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
     LoadBackgroundTile(nullptr, BackgroundTileResource);
     WatchForEnding();
+    SetUpAppointment();
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -200,6 +204,8 @@ void TDlgMain::Update() {
     countdown::TDisplayInput input;
     input.SecondsLeft = SecondsLeft;
     input.SecondsTotal = SecondsTotal;
+    input.PreviousSeconds = PreviousShown;
+    input.Red = Red;
     input.HoursShown = !LBL_HrsV->isHidden();
     input.MinutesShown = !LBL_MinV->isHidden();
     input.ProgressLeft = PB_Progress->x();
@@ -215,11 +221,8 @@ void TDlgMain::Update() {
     };
     const countdown::TDisplay display = countdown::ComputeDisplay(input, measure);
 
-    if (display.TurnRed) {
-        SetAlarm(LBL_Sec);
-        SetAlarm(LBL_SecV);
-        SetProgressError(PB_Progress, true);
-    }
+    PreviousShown = SecondsLeft;
+    if (display.TurnRed) SetRed(true);
     if (!display.HoursShown) {
         LBL_Hrs->hide();
         LBL_HrsV->hide();
@@ -243,35 +246,29 @@ void TDlgMain::Update() {
 }
 
 void TDlgMain::DoShow() {
-    FitToCount(SecondsLeft);
+    // Shown again to wait for a block to end, the window keeps its size.
+    if (!BlockedWait) FitToCount(SecondsLeft);
     TAlphaForm::DoShow();
 }
 
 void TDlgMain::FormShow() {
+    // Shown again to wait for a block to end: the count is over already.
+    if (BlockedWait) return;
     SecondsLeft = countdown::StartingCount(SecondsLeft);
+    if (ProcessHandles == nullptr && AwaitedNames.empty() && WallClockTarget)
+        // The count as the calendar has it now, which start-up took from it.
+        SecondsLeft = deadline::ShownSeconds(*WallClockTarget - Now().Wall);
     // A zero range would make Qt's bar run its busy animation.
     PB_Progress->setRange(0, std::max(SecondsLeft, 1));
     SetProgressError(PB_Progress, false);
     SecondsTotal = SecondsLeft;
+    StartDesktop();
     if (ProcessHandles != nullptr || !AwaitedNames.empty()) {
         StartWatcher();
         StartNameWatcher();
         return;
     }
-    Update();
-    if (SecondsLeft == 0)
-        // Nothing left to count: power off as soon as the show is complete.
-        QMetaObject::invokeMethod(this, &TDlgMain::PowerOffAtZero, Qt::QueuedConnection);
-    else
-        TM_Timer->start();
-}
-
-void TDlgMain::TM_TimerEvent() {
-    // A timer event that arrives once zero has been reached changes nothing.
-    if (SecondsLeft <= 0 || PowerOffRequested) return;
-    SecondsLeft -= 1;
-    Update();
-    if (SecondsLeft == 0) PowerOffAtZero();
+    StartCounting(false);
 }
 
 void TDlgMain::PowerOffAtZero() {
@@ -280,11 +277,24 @@ void TDlgMain::PowerOffAtZero() {
     if (PowerOffRequested || !isVisible()) return;
     PowerOffRequested = true;
     InPowerOff = true;
+    Counting = false;
+    TM_Timer->stop();
+    // The suspend lock and the notice go before the request is made.
+    if (Desktop) Desktop->Release();
     // Closing the last window would end the event loop; it may end only
     // after the request and its error box.
     QEventLoopLocker keepLoop;
+    // Out of sight first; closed once the request has its answer, unless a
+    // program blocks the power-off, when the window comes back to wait.
+    hide();
+    const bool requested = RequestShutdown(PowerOffFlags);
+    if (!requested && platform::GetLastError().code == platform::ErrorShutdownBlocked) {
+        InPowerOff = false;
+        EnterBlockedWait();
+        return;
+    }
     close();
-    if (!RequestShutdown(PowerOffFlags)) ShowSystemError();
+    if (!requested) ShowSystemError();
     InPowerOff = false;
     emit Closed();
 }
@@ -295,9 +305,19 @@ void TDlgMain::BT_AbortClick() {
 
 void TDlgMain::FormClose() {
     TM_Timer->stop();
+    Counting = false;
+    BlockedWait = false;
+    StopDesktop();
     if (ProcessHandles != nullptr) StopWatcher();
     StopNameWatcher();
     if (!InPowerOff) emit Closed();
+}
+
+void TDlgMain::SetRed(bool red) {
+    Red = red;
+    SetAlarm(LBL_Sec, red);
+    SetAlarm(LBL_SecV, red);
+    SetProgressError(PB_Progress, red);
 }
 
 void TDlgMain::FormDestroy() {

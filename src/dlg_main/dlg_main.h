@@ -5,11 +5,15 @@
 
 #include <QEvent>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "alphaform/alphaform.h"
+#include "dlg_main/deadline.h"
+#include "dlg_main/power_outlook.h"
 #include "platform/platform.h"
 
 namespace Ui {
@@ -21,6 +25,9 @@ class QProgressBar;
 class QTimer;
 class QFrame;
 class QKeyEvent;
+class QMenu;
+class QAction;
+class TDesktopPower;
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
@@ -34,6 +41,21 @@ public:
     ~TDlgMain() override;
 
     int32_t SecondsLeft = 60;
+    // The calendar moment of /TIME, /DATE or the dialog's timer, in
+    // milliseconds since 1970 (UTC). With it the count ends at that moment
+    // on the wall clock; without it SecondsLeft runs on the clock that goes
+    // on through a suspend. A count that starts after awaited processes runs
+    // SecondsLeft from their end on the same clock.
+    std::optional<int64_t> WallClockTarget;
+
+    // The clocks the countdown reads; tests put fixed ones in place.
+    using TClockSource = deadline::TNow (*)();
+    static TClockSource SetClockSource(TClockSource source);
+    static deadline::TNow Now();
+
+    // More time: moves the end of a running count by seconds (the menu, the
+    // "+" and "-" keys, the notification's action).
+    void AddTime(int32_t seconds);
 
     // Process watcher (dlg_main/watcher.cpp).
     bool WatchProcesses(const uint32_t* ids, int32_t count);
@@ -69,6 +91,14 @@ public:
     QLabel* LBL_Min = nullptr;
     QLabel* LBL_Sec = nullptr;
     QLabel* LBL_Wait = nullptr;
+    // Early warnings about the power-off, under the button; hidden when all is well.
+    QLabel* LBL_Warning = nullptr;
+    QMenu* PM_MoreTime = nullptr;
+    QAction* PM_Add5 = nullptr;
+    QAction* PM_Add15 = nullptr;
+    QAction* PM_Add60 = nullptr;
+    // Opens PM_MoreTime over the numbers, its first item active (the keys).
+    void PM_MoreTimePopup();
 
     // Sets the caption of LBL_TimeLeft (the form's label or /LABEL). It
     // wraps onto a second line in the room beside the logo; a longer text is
@@ -105,7 +135,8 @@ private:
     void CountAfterWait();
     void ShowWaitText();
     // At zero: close, then request the power-off, exactly once whatever else
-    // is pending; a refused request shows the system's text.
+    // is pending; a refused request shows the system's text, one refused
+    // because a program blocks it waits for the block to end.
     void PowerOffAtZero();
 
     // Sizing (dlg_main_fit.cpp). The window widens beyond its form's width
@@ -133,9 +164,43 @@ private:
     QObject* TerminationNotifier = nullptr;
     platform::Handle TerminationHandle = platform::NoHandle;
 
+    // The appointment (dlg_main/appointment.cpp).
+    void SetUpAppointment();
+    void StartDesktop();
+    void StopDesktop();
+    // Starts the count from SecondsLeft (or WallClockTarget), displays it
+    // and arms the timer; at zero powers off.
+    void StartCounting(bool afterWaiting);
+    void ArmTimer(int64_t delayMs);
+    // Shows a new count and does what falls due on the way to it.
+    void ShowCount(int32_t seconds);
+    void SetRed(bool red);
+    void ShowWarning();
+    void OnOutlook(power_outlook::TAbility ability, const std::vector<platform::LoginInhibitor>& locks);
+    void OnShutdownBlock(bool blocked);
+    void OnNoticeAction(const std::string& action);
+    void Notice(int32_t seconds);
+    void EnterBlockedWait();
+    void RetryPowerOff();
+
     Ui::TDlgMain* ui = nullptr;
     bool PowerOffRequested = false;
     bool InPowerOff = false;
+
+    std::unique_ptr<TDesktopPower> Desktop;
+    deadline::TDeadline Deadline;
+    deadline::TLook LastLook;
+    bool Counting = false;
+    bool Red = false;
+    int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
+    // A refused power-off waits for the locks that hold it off to go.
+    bool BlockedWait = false;
+    bool RetryPending = false;
+    std::string BlockRefusal;
+    int64_t LastAttemptAwake = 0;
+    std::vector<std::u16string> OutlookLines;
+    std::vector<platform::LoginInhibitor> OutlookLocks;
+    int BaseHeight = 0;  // the window's height without the warning
 
     // Watcher state. While the watcher thread runs only it writes the
     // entries and the count; the window reads them again only after the

@@ -20,8 +20,8 @@ const QByteArray& TickWave() {
 void PlayEmbeddedTick() {
     const QByteArray& wave = TickWave();
     if (wave.isEmpty()) return;
-    platform::PlayWaveSync(reinterpret_cast<const uint8_t*>(wave.constData()),
-                           static_cast<size_t>(wave.size()));
+    platform::PlayWaveAsync(reinterpret_cast<const uint8_t*>(wave.constData()),
+                            static_cast<size_t>(wave.size()));
 }
 
 TTickPlayer& Player() {

@@ -1,4 +1,5 @@
-// The countdown's tick: the embedded wave played synchronously. Tests put a
+// The countdown's tick: the embedded wave, started and left to play on its
+// own, so that no tick holds the count or the power-off back. Tests put a
 // recording player in place of the sound output.
 #pragma once
 
@@ -6,7 +7,7 @@
 
 using TTickPlayer = std::function<void()>;
 
-// Plays one tick through the current player; returns when it has played.
+// Starts one tick through the current player and returns at once.
 void PlayTick();
 // Replaces the player and returns the previous one; an empty player
 // restores the sound output.

@@ -142,11 +142,7 @@ void TDlgMain::ProcessesEnded(QEvent* message) {
 
 void TDlgMain::CountAfterWait() {
     ShowCountdown(true);
-    Update();
-    if (SecondsLeft != 0) {
-        if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        TM_Timer->start();
-    } else {
-        PowerOffAtZero();
-    }
+    if (SecondsLeft != 0 && isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    StartCounting(true);
 }

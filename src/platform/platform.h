@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +60,10 @@ constexpr uint32_t ErrorInvalidHandle = 6;
 constexpr uint32_t ErrorNotEnoughMemory = 8;
 constexpr uint32_t ErrorInvalidParameter = 87;
 constexpr uint32_t ErrorMoreData = 234;
+// The power-off was refused because a program holds a block-mode shutdown
+// lock (logind's BlockedByInhibitorLock). Bit 29 marks a code an
+// application defines, as Windows reserves it.
+constexpr uint32_t ErrorShutdownBlocked = 0x20000001;
 
 // --------------------------------------------------------------- power-off
 // Enables what the system needs and asks it to power the machine off with
@@ -67,6 +73,8 @@ constexpr uint32_t ErrorMoreData = 234;
 // CanPowerOff, then PowerOff(interactive = true); no command is ever run.
 // Windows: SeShutdownPrivilege enabled in the process token (unless the
 // system has no privileges), then ExitWindowsEx(flags, 0).
+// A refusal because of a block-mode shutdown lock sets ErrorShutdownBlocked,
+// with the login manager's own message as the text.
 bool PowerOff(uint32_t flags);
 
 // -------------------------------------------- handles, events and waiting
@@ -200,6 +208,19 @@ void PlayWaveSync(const uint8_t* wav, size_t size);
 // loaded by the first call, on Linux. Nothing is heard without them.
 void PlaySystemAsterisk();
 
+// Starts playing a WAV image and returns at once; the sound plays on by
+// itself. With no sound server nothing is heard. Safe from any thread.
+// Windows plays from the image itself: it must stay valid until it has
+// played (Linux keeps a copy).
+void PlayWaveAsync(const uint8_t* wav, size_t size);
+
+// ------------------------------------------------------------------ clocks
+// Milliseconds on the system's clocks: Awake stops while the machine sleeps
+// (CLOCK_MONOTONIC), Boot runs through suspend (CLOCK_BOOTTIME), Wall is the
+// calendar, milliseconds since 1970 UTC, which may be set.
+enum class ClockId { Awake, Boot, Wall };
+int64_t ClockNowMs(ClockId clock);
+
 // ---------------------------------------------------------------- display
 // Whether the windowing system can be reached (the one QT_QPA_PLATFORM
 // names, else X11 or a named Wayland display answers).
@@ -308,5 +329,101 @@ bool MoveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_
 // that one included, goes on to the stored procedure (CallWindowProc). One
 // stored rectangle: for one window at a time.
 void ShowAtStoredRect(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// ------------------------------------------------- message bus (D-Bus)
+// One connection to a message bus (Linux only: on Windows Open gives null),
+// driven by the caller's event loop: watch
+// Fd() for reading, and for writing while WantsWrite(); call Dispatch() when
+// it is ready, when TimeoutMs() has passed, and soon after every call made on
+// the link. Every callback runs inside Dispatch(), on the caller's thread;
+// nothing here ever blocks on the other side.
+class BusLink {
+public:
+    enum class Bus { System, Session };
+    // Null when the bus cannot be reached (no address, nobody listening):
+    // the caller carries on without it.
+    static std::unique_ptr<BusLink> Open(Bus bus);
+    ~BusLink();
+    BusLink(const BusLink&) = delete;
+    BusLink& operator=(const BusLink&) = delete;
+
+    int Fd() const;
+    bool WantsWrite() const;
+    int64_t TimeoutMs() const;  // -1: none
+    // Handles what has arrived. False once the connection is lost.
+    bool Dispatch();
+    // Writes out what is queued, waiting for it (a local socket: briefly).
+    void Flush();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    explicit BusLink(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// A call on its way or a subscription: destroying it cancels the call (its
+// callback never runs) or ends the subscription. Keep it no longer than its
+// link.
+class BusSlot {
+public:
+    virtual ~BusSlot() = default;
+};
+using BusSlotPtr = std::unique_ptr<BusSlot>;
+
+// -------------------------------------- login manager (system bus, logind)
+// An entry of ListInhibitors.
+struct LoginInhibitor {
+    std::string what, who, why, mode;  // UTF-8, as the holders gave them
+    uint32_t uid = 0, pid = 0;
+};
+
+// CanPowerOff's answer ("yes", "challenge", "no", "na", "inhibited" ...);
+// empty when it could not be asked.
+BusSlotPtr QueryCanPowerOff(BusLink& system, std::function<void(std::string answer)> done);
+// The inhibitor locks held now; ok false when they could not be listed.
+BusSlotPtr QueryInhibitors(BusLink& system,
+                           std::function<void(bool ok, std::vector<LoginInhibitor> locks)> done);
+// The BlockInhibited property (what block-mode locks hold off, colon
+// separated), now and each time it changes; known is false when it could not
+// be read.
+BusSlotPtr WatchBlockInhibited(BusLink& system, std::function<void(bool known, std::string what)> changed);
+// The login manager's PrepareForShutdown and PrepareForSleep signals (true
+// when it starts, false when it is over), from the login manager only.
+BusSlotPtr WatchShutdownAndSleep(BusLink& system, std::function<void(bool starting)> shutdown,
+                                 std::function<void(bool starting)> sleep);
+// Holds off the machine's automatic suspend while held, without keeping the
+// user from suspending it: "sleep:idle" in "block-weak" mode where the login
+// manager knows that mode, else "idle" in "block" mode (systemd before 257
+// knows only "block" and "delay", and a "sleep" block would make the user's
+// own suspend ask for a password). The lock's descriptor comes to taken, or
+// NoHandle when none could be had; closing it releases the lock.
+BusSlotPtr TakeIdleSuspendLock(BusLink& system, const std::string& who, const std::string& why,
+                               std::function<void(Handle lock)> taken);
+
+// ----------------------------------------- desktop (session bus: portal, notifications)
+// xdg-desktop-portal's Inhibit with the suspend flag, where a portal runs
+// (it is never started for this). The request's object path comes to taken,
+// empty when there is no portal or it refused.
+BusSlotPtr TakePortalSuspendLock(BusLink& session, const std::string& why,
+                                 std::function<void(std::string request)> taken);
+// Ends a portal lock (Request.Close); the call needs no answer.
+void ReleasePortalLock(BusLink& session, const std::string& request);
+
+struct Notification {
+    std::string appName, summary;                              // UTF-8, plain text
+    std::vector<std::pair<std::string, std::string>> actions;  // key, label
+    uint32_t replacesId = 0;
+    uint8_t urgency = 1;    // 0 low, 1 normal, 2 critical
+    int32_t expireMs = -1;  // -1: the server's default
+};
+// org.freedesktop.Notifications' Notify; the id comes to shown, 0 when no
+// server answered.
+BusSlotPtr Notify(BusLink& session, const Notification& notification, std::function<void(uint32_t id)> shown);
+void CloseNotification(BusLink& session, uint32_t id);
+// ActionInvoked and NotificationClosed, from the notification server only.
+BusSlotPtr WatchNotifications(BusLink& session, std::function<void(uint32_t id, std::string action)> invoked,
+                              std::function<void(uint32_t id)> closed);
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 // conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cmdline.h"
+#include "platform/ascii_text.h"
 #include "platform/platform.h"
 #include "services/texts.h"
 #include "support/scopes.h"
@@ -115,6 +117,14 @@ TEST_P(ParseTest, GivesActionAndSettings) {
     EXPECT_TRUE(result.message.empty());
     if (c.action == A::Help) return;
     EXPECT_EQ(result.settings.wait, c.wait);
+    // A moment on the calendar is kept with its wait: the two agree.
+    const bool moment = std::any_of(c.options.begin(), c.options.end(), [](const std::u16string& o) {
+        return SameIgnoringCase(o, u"/TIME") || SameIgnoringCase(o, u"/DATE");
+    });
+    ASSERT_EQ(result.settings.target.has_value(), moment);
+    if (moment) {
+        EXPECT_EQ(*result.settings.target - Now, c.wait);
+    }
     EXPECT_EQ(result.settings.pids, c.pids);
     EXPECT_EQ(result.settings.config, c.config);
     EXPECT_EQ(result.settings.button, c.button);
@@ -345,6 +355,8 @@ TEST(ParseTimeConversion, UsesTheGivenConversionsAndNow) {
     const CommandLineResult result = ParseCommandLine(Args({u"/TIME", u"1:2:3"}), 1000000, fake);
     ASSERT_EQ(result.action, A::StartWindows);
     EXPECT_EQ(result.settings.wait, 500);
+    // The moment itself goes with the wait, for the wall clock.
+    EXPECT_EQ(result.settings.target, std::optional<int64_t>(1000500));
     EXPECT_EQ(asked, std::vector<std::time_t>{1000000});
     EXPECT_EQ(seenByMktime.tm_hour, 1);
     EXPECT_EQ(seenByMktime.tm_min, 2);

@@ -24,6 +24,18 @@ TEST(ApplyRunSettings, TextsAndWaitReachTheWindowAsGiven) {
     EXPECT_EQ(window.LBL_TimeLeft->text(), QStringLiteral("Power off <b>soon</b> if x<y"));
     EXPECT_EQ(window.LBL_TimeLeft->textFormat(), Qt::PlainText);
     EXPECT_EQ(window.LBL_Wait->textFormat(), Qt::PlainText);
+    // A delay runs on the clock that goes on through a suspend.
+    EXPECT_FALSE(window.WallClockTarget.has_value());
+}
+
+TEST(ApplyRunSettings, AMomentOnTheCalendarReachesTheWindowInMilliseconds) {
+    TDlgMain window;
+    RunSettings settings;
+    settings.wait = 500;
+    settings.target = 1'774'746'000;
+    ApplyRunSettings(window, settings);
+    EXPECT_EQ(window.SecondsLeft, 500);
+    EXPECT_EQ(window.WallClockTarget, std::optional<int64_t>(1'774'746'000'000));
 }
 
 TEST(ApplyRunSettings, TextsNotGivenKeepTheWindowsOwn) {

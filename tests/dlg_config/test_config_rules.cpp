@@ -279,6 +279,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --------------------------------------------------------- the hand-over
 
+TEST(EpochMs, RoundTripsThroughTheScaleOfDays) {
+    EXPECT_EQ(EpochMsFromUniversal(25569.0), 0);
+    for (const int64_t ms :
+         {int64_t{0}, int64_t{1}, int64_t{1'774'744'200'123}, int64_t{253'402'300'799'999}}) {
+        SCOPED_TRACE(ms);
+        EXPECT_EQ(EpochMsFromUniversal(UniversalFromEpochMs(ms)), ms);
+    }
+}
+
 TEST(TimerDifference, CountsElapsedTimeAcrossAClockChange) {
     // Clocks go forward one hour at 2:00 on the 29th: a universal value is
     // an hour less than the wall-clock one from then on.
@@ -289,6 +298,11 @@ TEST(TimerDifference, CountsElapsedTimeAcrossAClockChange) {
     in.ToUniversal = toUniversal;
     EXPECT_EQ(TimerSeconds(in), 5 * 3600);
     EXPECT_EQ(HandOver(in).SecondsLeft, 5 * 3600);
+    // The moment itself is handed over on the universal scale: 4:00 local
+    // is 3:00 universal after the change, five hours from 22:00.
+    ASSERT_TRUE(HandOver(in).TargetEpochMs.has_value());
+    EXPECT_EQ(*HandOver(in).TargetEpochMs, EpochMsFromUniversal(At(2026, 3, 29, 3, 0, 0)));
+    EXPECT_EQ(*HandOver(in).TargetEpochMs - EpochMsFromUniversal(At(2026, 3, 28, 22, 0, 0)), 5 * 3600 * 1000);
     // Both sides after the change: the offset cancels out.
     in.Now = At(2026, 3, 29, 3, 30, 0);
     EXPECT_EQ(TimerSeconds(in), 30 * 60);
@@ -326,6 +340,8 @@ TEST_P(HandOverTest, WritesTheSecondsAndSaysWhatTheCountdownWindowDoes) {
         return;
     }
     EXPECT_EQ(out.SecondsLeft, c.secondsLeft);
+    // Only the timer hands a moment on the calendar over.
+    EXPECT_EQ(out.TargetEpochMs.has_value(), c.input.Mode == cmTimer);
     EXPECT_EQ(out.Watch, c.input.Mode == cmWaitForProcess);
     EXPECT_EQ(out.ProcessIds, c.ids);
 }

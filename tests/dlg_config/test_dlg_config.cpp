@@ -29,6 +29,7 @@
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_config/process_list.h"
+#include "dlg_config/qt_dates.h"
 #include "dlg_main/dlg_main.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
@@ -45,6 +46,11 @@ TDateTime At(int y, int mo, int d, int h, int mi, int s = 0) {
 TDateTime ClockNow = 0;
 TDateTime FixedClock() {
     return ClockNow;
+}
+// The countdown window reads the same moment from its own clocks.
+deadline::TNow FixedWindowClock() {
+    const int64_t wall = EpochMsFromUniversal(LocalToUniversal(ClockNow));
+    return {1'000'000, 2'000'000, wall};
 }
 
 // Counts the show and close events a window receives.
@@ -67,6 +73,7 @@ protected:
         LanguageId = 0x09;
         ClockNow = At(2026, 3, 14, 10, 0);
         previousClock_ = TDlgConfig::SetNowSource(&FixedClock);
+        previousWindowClock_ = TDlgMain::SetClockSource(&FixedWindowClock);
         DlgMain = new TDlgMain();
         mainEvents_ = std::make_unique<WindowEvents>(DlgMain);
         DlgConfig = new TDlgConfig();
@@ -81,6 +88,7 @@ protected:
         DlgConfig = nullptr;
         DlgMain = nullptr;
         TDlgConfig::SetNowSource(previousClock_);
+        TDlgMain::SetClockSource(previousWindowClock_);
         LanguageId = 0x09;
     }
 
@@ -113,6 +121,7 @@ protected:
 
 private:
     TDlgConfig::NowSource previousClock_ = nullptr;
+    TDlgMain::TClockSource previousWindowClock_ = nullptr;
     std::unique_ptr<WindowEvents> mainEvents_;
 };
 
@@ -228,10 +237,14 @@ TEST_F(DlgConfigTest, ReturnInAFieldDoesNotApply) {
 }
 
 TEST_F(DlgConfigTest, CountdownAppliedShowsTheCountdownWithTheDelay) {
+    // A moment given on the command line (/CONFIG /TIME ...) gives way to
+    // the countdown chosen in the dialog.
+    DlgMain->WallClockTarget = 1'774'746'000'000;
     SetDelay("1", "2", "3");
     QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_TRUE(dlg->Applied);
     EXPECT_EQ(DlgMain->SecondsLeft, 3723);
+    EXPECT_FALSE(DlgMain->WallClockTarget.has_value());
     EXPECT_TRUE(DlgMain->isVisible());
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(power.calls(), 0);
@@ -398,6 +411,8 @@ TEST_F(DlgConfigTest, TimerCountsFromNowToTheChosenMoment) {
     ClockNow = At(2026, 3, 14, 10, 30);
     QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_EQ(DlgMain->SecondsLeft, 5400);
+    // The moment itself goes over, for the wall clock.
+    EXPECT_EQ(DlgMain->WallClockTarget, EpochMsFromUniversal(LocalToUniversal(At(2026, 3, 14, 12, 0))));
     EXPECT_TRUE(DlgMain->isVisible());
     DlgMain->close();
 }

@@ -154,6 +154,30 @@ TEST(DisplayRun, FromNineTheFirstDisplayIsAlreadyRed) {
     for (size_t i = 1; i < run.size(); ++i) EXPECT_FALSE(run[i].TurnRed);
 }
 
+TEST(DisplayRed, ACountThatJumpsPastNineStillTurnsRedOnce) {
+    // A suspend or a late timer takes the count from 12 straight to 7.
+    TDisplayInput in = Input(7, 60);
+    in.PreviousSeconds = 12;
+    EXPECT_TRUE(ComputeDisplay(in, Measure).TurnRed);
+    in.Red = true;
+    EXPECT_FALSE(ComputeDisplay(in, Measure).TurnRed);
+    // Below nine from the start it never does.
+    in = Input(7, 8);
+    in.PreviousSeconds = 8;
+    EXPECT_FALSE(ComputeDisplay(in, Measure).TurnRed);
+}
+
+TEST(DisplayRed, ARedCountTicksAboveNineToo) {
+    // The last seconds run again after a suspend: red and ticking from ten.
+    TDisplayInput in = Input(10, 60);
+    in.PreviousSeconds = 0;
+    EXPECT_FALSE(ComputeDisplay(in, Measure).Tick);
+    in.Red = true;
+    const TDisplay d = ComputeDisplay(in, Measure);
+    EXPECT_TRUE(d.Tick);
+    EXPECT_FALSE(d.TurnRed);
+}
+
 TEST(DisplayRun, HiddenHoursAndMinutesStayHiddenAndTheGroupStaysCentred) {
     // Hidden labels are fed back as hidden: once the hours go they never
     // return, even though the labels of a later display would fit them.

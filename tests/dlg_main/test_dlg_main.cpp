@@ -1,8 +1,10 @@
-// The countdown window in-process, on the offscreen platform: the power-off
-// and the tick are recording fakes, and the timer is driven by calling its
-// handler, so no test waits for wall-clock seconds.
+// The countdown window in-process, on the offscreen platform: the power-off,
+// the tick, the clocks and the desktop are fakes, and the timer is driven by
+// moving the clocks and calling its handler, so no test waits for wall-clock
+// seconds.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,8 +37,12 @@ protected:
         window->SecondsLeft = seconds;
         window->show();
     }
+    // A second passes and the timer event comes.
     void Tick(int times = 1) {
-        for (int i = 0; i < times; ++i) window->TM_TimerEvent();
+        for (int i = 0; i < times; ++i) {
+            clock.Advance(1000);
+            window->TM_TimerEvent();
+        }
     }
     QColor TextColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
     bool BarRed() const {
@@ -67,16 +73,22 @@ TEST_F(CountdownWindow, AThreeSecondRunPowersOffOnceAfterTheThirdTick) {
     EXPECT_EQ(window->SecondsLeft, 0);
 }
 
-TEST_F(CountdownWindow, TheRealTimerCountsDownToThePowerOff) {
-    // A short interval instead of the second, so the wiring of the timer to
-    // its handler is what is tested.
-    window->TM_Timer->setInterval(5);
-    Start(2);
+TEST_F(CountdownWindow, TheRealTimerOnTheSystemClocksKeepsTheAppointment) {
+    const TDlgMain::TClockSource fake = TDlgMain::SetClockSource(nullptr);
+    const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    Start(1);
     EXPECT_EQ(window->TM_Timer->timerType(), Qt::PreciseTimer);
-    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.calls() == 1; }, 5000));
+    // Never before the end; the lateness is a benchmark's business.
+    EXPECT_GE(started.elapsed(), 999);
     QTest::qWait(30);
     EXPECT_EQ(power.calls(), 1);
-    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(ticks, 2);
+    TDlgMain::SetClockSource(fake);
 }
 
 TEST_F(CountdownWindow, FromTwelveTicksTenTimesAndTurnsRedAtNine) {
@@ -297,7 +309,7 @@ TEST_P(CountdownWithNothingToCount, PowersOffOnceRightAfterTheShow) {
     Start(GetParam().seconds);
     EXPECT_EQ(window->SecondsLeft, 0);
     EXPECT_FALSE(window->TM_Timer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.calls() == 1; }, 5000));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("0"));
     EXPECT_EQ(ticks, 1);

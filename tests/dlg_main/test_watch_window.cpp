@@ -107,7 +107,7 @@ TEST_F(WatchingWindow, CountsDownOnlyOnceTheLastProcessHasEnded) {
     EXPECT_TRUE(Waiting()) << "counting while a process is still running";
     EXPECT_FALSE(window->TM_Timer->isActive());
     processes[1].End();
-    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
     EXPECT_TRUE(Counting());
     EXPECT_FALSE(window->LBL_HrsV->isVisibleTo(window.get())) << "5 m 00 s has no hours";
     EXPECT_EQ(window->LBL_MinV->text(), QStringLiteral("5"));
@@ -130,7 +130,7 @@ TEST_F(WatchingWindow, WithNoSecondsLeftPowersOffAsSoonAsTheProcessEnds) {
     QTest::qWait(20);
     EXPECT_EQ(power.calls(), 0);
     process.End();
-    QTRY_COMPARE_WITH_TIMEOUT(power.calls(), 1, Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return power.calls() == 1; }, Patience));
     EXPECT_EQ(power.lastFlags(), 0x19u);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->TM_Timer->isActive());
@@ -146,7 +146,7 @@ TEST_F(WatchingWindow, NoProcessesStartsTheCountdownRightAfterTheShow) {
     EXPECT_TRUE(Waiting());
     window->SecondsLeft = 30;
     window->show();
-    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
     EXPECT_TRUE(Counting());
     EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("30"));
     EXPECT_EQ(power.calls(), 0);
@@ -159,7 +159,7 @@ TEST_F(WatchingWindow, AMinimizedWindowIsRestoredWhenTheCountdownStarts) {
     window->setWindowState(window->windowState() | Qt::WindowMinimized);
     ASSERT_TRUE(window->isMinimized());
     process.End();
-    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
     EXPECT_FALSE(window->isMinimized());
 }
 
@@ -208,7 +208,7 @@ TEST_F(WatchingWindow, SixtyThreeProcessesFitOneWait) {
     EXPECT_EQ(OpenDescriptorCount(), baseline + 64);
     window->show();
     process.End();
-    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
     EXPECT_EQ(OpenDescriptorCount(), baseline + 1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(WatchingWindow, ASecondSetReleasesTheFirst) {
     ASSERT_TRUE(Watch({third.Pid()}));
     window->show();
     third.End();
-    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
 }
 
 enum class CloseBy { Abort, ReturnKey, CloseBox };
@@ -331,7 +331,7 @@ TEST_F(WatchingWindow, AFailedWaitShowsTheSystemTextAndClosesWithoutPowerOff) {
     halvane_test::BoxAnswerer answerer;
     window->SecondsLeft = 0;
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(closed->count(), 1, Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed->count() == 1; }, Patience));
     ASSERT_EQ(answerer.boxes().size(), 1u);
     EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("The handle is invalid."));
     EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
@@ -356,12 +356,13 @@ TEST_F(WatchingWindow, ByNameWaitsForTheNameAndTheIdsThenCounts) {
     window->SecondsLeft = 30;
     window->show();
     byId.End();
-    QTRY_COMPARE_WITH_TIMEOUT(window->LBL_Wait->toolTip(),
-                              QStringLiteral("Waiting for halvane-name-probe ..."), Patience);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->LBL_Wait->toolTip() == QStringLiteral("Waiting for halvane-name-probe ..."); },
+        Patience));
     EXPECT_TRUE(Waiting()) << "counting while a process of the name runs";
     named.reset();
     // The end, then one more look at the table a second later.
-    QTRY_VERIFY_WITH_TIMEOUT(window->TM_Timer->isActive(), Patience);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
     EXPECT_TRUE(Counting());
     EXPECT_EQ(window->SecondsLeft, 30);
     EXPECT_EQ(power.calls(), 0);

@@ -2,10 +2,17 @@
 logind on it, optionally an Xvfb display, and helpers to run the real
 executable against them.
 
-Nothing here ever talks to the real system bus: every child gets
-DBUS_SYSTEM_BUS_ADDRESS (and HALVANE_TEST_BUS) set to the private bus's
-socket in a temporary directory, and HalvaneFixture.run/launch refuse to start
-halvane unless that bus is up and is the one they set.
+Nothing here ever talks to the real system or session bus: every child gets
+DBUS_SYSTEM_BUS_ADDRESS (and HALVANE_TEST_BUS) set to the private system
+bus's socket in a temporary directory, and DBUS_SESSION_BUS_ADDRESS (and
+HALVANE_TEST_SESSION_BUS) set to a private session bus beside it; and
+HalvaneFixture.run/launch refuse to start halvane unless both buses are up
+and are the ones they set. A notification server (dbusmock's template) and
+a portal can be started on the private session bus.
+
+halvane reads its countdown clocks moved by the offsets in the file named by
+HALVANE_TEST_CLOCK (set_clock_offsets), so a scenario can skip minutes or
+fake a suspend without waiting.
 
 Use from a scenario file (run with Debian's /usr/bin/python3, halvane's path
 as the first argument):
@@ -41,6 +48,12 @@ LOGIND_PATH = "/org/freedesktop/login1"
 LOGIND_MANAGER = "org.freedesktop.login1.Manager"
 MOCK_IFACE = "org.freedesktop.DBus.Mock"
 INTERACTIVE_AUTH_REQUIRED = "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"
+BLOCKED_BY_INHIBITOR = "org.freedesktop.login1.BlockedByInhibitorLock"
+NOTIFY_NAME = "org.freedesktop.Notifications"
+NOTIFY_PATH = "/org/freedesktop/Notifications"
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+PORTAL_PATH = "/org/freedesktop/portal/desktop"
+PORTAL_INHIBIT = "org.freedesktop.portal.Inhibit"
 
 # Set by main() from the command line.
 HALVANE = None
@@ -119,11 +132,15 @@ class HalvaneFixture:
         self.want_xvfb = xvfb
         self.tmp = None
         self.bus_address = None
+        self.session_address = None
         self.display = None
         self._bus_proc = None
+        self._session_proc = None
         self._mock_proc = None
+        self._session_mocks = {}
         self._xvfb_proc = None
         self._conn = None
+        self._session_conn = None
         self._children = []
 
     # ------------------------------------------------------------ life
@@ -146,11 +163,14 @@ class HalvaneFixture:
             self._end(proc)
         self._children = []
         self.stop_logind()
-        self._conn = None
-        for proc in (self._xvfb_proc, self._bus_proc):
+        for proc in self._session_mocks.values():
+            self._end(proc)
+        self._session_mocks = {}
+        self._conn = self._session_conn = None
+        for proc in (self._xvfb_proc, self._session_proc, self._bus_proc):
             if proc is not None:
                 self._end(proc)
-        self._xvfb_proc = self._bus_proc = None
+        self._xvfb_proc = self._session_proc = self._bus_proc = None
         if self.tmp:
             shutil.rmtree(self.tmp, ignore_errors=True)
             self.tmp = None
@@ -168,18 +188,24 @@ class HalvaneFixture:
             if stream is not None:
                 stream.close()
 
-    def _start_bus(self):
-        socket = os.path.join(self.tmp, "system_bus_socket")
-        config = os.path.join(self.tmp, "bus.conf")
+    def _start_daemon(self, kind):
+        socket = os.path.join(self.tmp, f"{kind}_bus_socket")
+        config = os.path.join(self.tmp, f"{kind}-bus.conf")
         with open(config, "w") as f:
             f.write(_BUS_CONFIG.format(socket=socket))
-        self._bus_proc = subprocess.Popen(
+        proc = subprocess.Popen(
             ["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        if not _read_line(self._bus_proc.stdout, 10):
-            raise FixtureError("the private dbus-daemon did not start")
-        self.bus_address = f"unix:path={socket}"
+        if not _read_line(proc.stdout, 10):
+            self._end(proc)
+            raise FixtureError(f"the private {kind} dbus-daemon did not start")
+        return proc, f"unix:path={socket}"
+
+    def _start_bus(self):
+        self._bus_proc, self.bus_address = self._start_daemon("system")
         self._conn = dbus.bus.BusConnection(self.bus_address)
+        self._session_proc, self.session_address = self._start_daemon("session")
+        self._session_conn = dbus.bus.BusConnection(self.session_address)
         self.check_private_bus(self.base_env())
 
     def start_logind(self, parameters=None):
@@ -223,14 +249,18 @@ class HalvaneFixture:
     # ------------------------------------------------------------ guard
 
     def base_env(self):
-        """The environment every child gets: the private bus as the system
-        bus, no session bus, no sound server, a fixed time zone."""
+        """The environment every child gets: the private buses as the system
+        and session buses, no sound server, a fixed time zone, the clock
+        offsets file."""
         env = dict(os.environ)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
-                     "XAUTHORITY", "LC_ALL", "LC_MESSAGES"):
+                     "XAUTHORITY", "LC_ALL", "LC_MESSAGES", "HALVANE_TEST_CLOCK"):
             env.pop(name, None)
         env["DBUS_SYSTEM_BUS_ADDRESS"] = self.bus_address
         env["HALVANE_TEST_BUS"] = self.bus_address
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.session_address
+        env["HALVANE_TEST_SESSION_BUS"] = self.session_address
+        env["HALVANE_TEST_CLOCK"] = os.path.join(self.tmp, "clock-offsets")
         env["PULSE_SERVER"] = f"unix:{self.tmp}/no-pulse-server"
         env["LANG"] = "C.UTF-8"
         env["TZ"] = "UTC"
@@ -248,11 +278,18 @@ class HalvaneFixture:
             raise FixtureError(f"refusing to run: {address} is not a private bus")
         if self._bus_proc is None or self._bus_proc.poll() is not None or self._conn is None:
             raise FixtureError("refusing to run: the private bus is not up")
+        session = env.get("DBUS_SESSION_BUS_ADDRESS")
+        if not session or session != env.get("HALVANE_TEST_SESSION_BUS") or session != self.session_address \
+                or not session.startswith(f"unix:path={self.tmp}/"):
+            raise FixtureError("refusing to run: DBUS_SESSION_BUS_ADDRESS is not the fixture's private bus")
+        if self._session_proc is None or self._session_proc.poll() is not None or self._session_conn is None:
+            raise FixtureError("refusing to run: the private session bus is not up")
         try:
-            self._conn.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus", "GetId", "", [], timeout=5)
+            for conn in (self._conn, self._session_conn):
+                conn.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus", "GetId", "", [], timeout=5)
         except dbus.exceptions.DBusException as error:
-            raise FixtureError(f"refusing to run: the private bus does not answer ({error})")
+            raise FixtureError(f"refusing to run: a private bus does not answer ({error})")
 
     # ------------------------------------------------------------ halvane
 
@@ -320,6 +357,111 @@ class HalvaneFixture:
             "PowerOff", "b", "",
             f"raise dbus.exceptions.DBusException({message!r}, name={error_name!r})")
 
+    def answer_can_poweroff(self, answer):
+        self.set_logind_method("CanPowerOff", "", "s", f"ret = {answer!r}")
+
+    def block_poweroff_while_inhibited(self, message="Operation inhibited by \"Backup tool\" (PID 77), "
+                                       "reason is \"Copying\"."):
+        """Gives the mock logind's Manager the BlockInhibited property (empty)
+        and makes PowerOff raise BlockedByInhibitorLock, as systemd 257 does,
+        while that property holds "shutdown"."""
+        self._mock().AddProperty(LOGIND_MANAGER, "BlockInhibited", dbus.String(""))
+        self.set_logind_method(
+            "PowerOff", "b", "",
+            "if 'shutdown' in self.props['org.freedesktop.login1.Manager']['BlockInhibited'].split(':'):\n"
+            f"    raise dbus.exceptions.DBusException({message!r}, name={BLOCKED_BY_INHIBITOR!r})")
+
+    def set_block_inhibited(self, value):
+        """Sets BlockInhibited and sends PropertiesChanged, as logind does."""
+        self._mock().UpdateProperties(LOGIND_MANAGER, {"BlockInhibited": dbus.String(value)})
+
+    def logind_manager(self):
+        """The mock logind's Manager, with the methods a scenario added."""
+        self._mock()
+        return dbus.Interface(self._conn.get_object(LOGIND_NAME, LOGIND_PATH), LOGIND_MANAGER)
+
+    def hold_inhibitor(self, what, who, why, mode):
+        """Takes an inhibitor lock through the mock's Inhibit; returns its
+        descriptor, which releases the lock when closed."""
+        return self.logind_manager().Inhibit(what, who, why, mode).take()
+
+    def inhibitors(self):
+        return [tuple(_plain(v) for v in lock) for lock in self.logind_manager().ListInhibitors()]
+
+    def emit_logind_signal(self, name, signature, args):
+        self._mock().EmitSignal(LOGIND_MANAGER, name, signature, args)
+
+    # ------------------------------------------------------- session bus
+
+    def _start_session_mock(self, key, args):
+        if key in self._session_mocks:
+            raise FixtureError(f"{key} already running")
+        env = self.base_env()
+        self.check_private_bus(env)
+        cmd = ["/usr/bin/python3", "-m", "dbusmock", "--session", *args]
+        self._session_mocks[key] = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL,
+                                                    stderr=subprocess.DEVNULL)
+
+    def start_notifications(self):
+        """dbusmock's notification daemon on the private session bus."""
+        self._start_session_mock("notifications", ["--template", "notification_daemon"])
+        if not wait_until(lambda: self._session_conn.name_has_owner(NOTIFY_NAME), 15):
+            raise FixtureError("the notification mock did not appear on the private session bus")
+
+    def notifications(self):
+        return dbus.Interface(self._session_conn.get_object(NOTIFY_NAME, NOTIFY_PATH), MOCK_IFACE)
+
+    def notify_calls(self):
+        """The argument lists of every Notify call."""
+        return [[_plain(a) for a in args] for _, args in self.notifications().GetMethodCalls("Notify")]
+
+    def emit_notification_signal(self, name, signature, args):
+        """Sends a notification server's signal from the server itself."""
+        self.notifications().EmitSignal(NOTIFY_NAME, name, signature, args)
+
+    def start_portal(self):
+        """A portal on the private session bus whose Inhibit makes a Request
+        object that logs its Close."""
+        self._start_session_mock("portal", [PORTAL_NAME, PORTAL_PATH, PORTAL_INHIBIT])
+        if not wait_until(lambda: self._session_conn.name_has_owner(PORTAL_NAME), 15):
+            raise FixtureError("the portal mock did not appear on the private session bus")
+        self.portal().AddMethod(
+            PORTAL_INHIBIT, "Inhibit", "sua{sv}", "o",
+            "path = '/org/freedesktop/portal/desktop/request/halvane/' + str(args[2]['handle_token'])\n"
+            "self.AddObject(path, 'org.freedesktop.portal.Request', {}, [('Close', '', '', '')])\n"
+            "ret = dbus.ObjectPath(path)")
+
+    def portal(self, path=PORTAL_PATH):
+        return dbus.Interface(self._session_conn.get_object(PORTAL_NAME, path), MOCK_IFACE)
+
+    def portal_calls(self, method, path=PORTAL_PATH):
+        return [[_plain(a) for a in args] for _, args in self.portal(path).GetMethodCalls(method)]
+
+    # ------------------------------------------------------------ clocks
+
+    def set_clock_offsets(self, awake_ms, boot_ms=None, wall_ms=None):
+        """Moves halvane's countdown clocks by these offsets from now on (a
+        suspend: boot and wall ahead of awake)."""
+        boot_ms = awake_ms if boot_ms is None else boot_ms
+        wall_ms = awake_ms if wall_ms is None else wall_ms
+        path = os.path.join(self.tmp, "clock-offsets")
+        with open(path + ".new", "w") as f:
+            f.write(f"{int(awake_ms)} {int(boot_ms)} {int(wall_ms)}\n")
+        os.replace(path + ".new", path)
+
+    def poweroff_times(self):
+        """Wall-clock times (time.time) of the PowerOff calls in the mock's log."""
+        out = []
+        path = os.path.join(self.tmp, "logind-calls.log")
+        if not os.path.exists(path):
+            return out
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) >= 3 and parts[1] == "PowerOff" and parts[2] in ("True", "False"):
+                    out.append(float(parts[0]))
+        return out
+
     # ------------------------------------------------------------ windows
 
     def xdotool(self, *args, timeout=10):
@@ -350,6 +492,14 @@ class HalvaneFixture:
             return False
         self.press_key(window, key)
         return True
+
+    def window_size(self, window):
+        """(width, height) of a window, or None."""
+        result = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in result.stdout.split() if "=" in line)
+        if "WIDTH" not in values:
+            return None
+        return int(values["WIDTH"]), int(values["HEIGHT"])
 
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env(display=True),

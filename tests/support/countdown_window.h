@@ -1,5 +1,6 @@
 // A countdown window of its own for each test, on the offscreen platform,
-// with the recording power-off and a tick that only counts.
+// with the recording power-off, a tick that only counts, clocks the test
+// moves and a recording desktop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
+#include "support/fake_clock.h"
+#include "support/fake_desktop.h"
 #include "support/fake_power.h"
 
 namespace halvane_test {
@@ -27,6 +30,8 @@ protected:
     }
 
     FakePowerOff power;
+    FakeClock clock;
+    FakeDesktop desktop;
     TTickPlayer previousPlayer;
     int ticks = 0;
     std::unique_ptr<TDlgMain> window;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -28,6 +29,8 @@ public:
         failText_ = std::move(text);
     }
     void Succeed() { fail_ = false; }
+    // Runs at each call, before it answers: what the caller had done by then.
+    void OnCall(std::function<void()> hook) { onCall_ = std::move(hook); }
 
     int calls() const { return calls_; }
     uint32_t lastFlags() const { return lastFlags_; }
@@ -37,6 +40,7 @@ private:
         FakePowerOff& self = *current_;
         ++self.calls_;
         self.lastFlags_ = flags;
+        if (self.onCall_) self.onCall_();
         if (self.fail_) {
             platform::SetLastError(self.failCode_, self.failText_);
             return false;
@@ -52,6 +56,7 @@ private:
     bool fail_ = false;
     uint32_t failCode_ = 0;
     std::string failText_;
+    std::function<void()> onCall_;
 };
 
 }  // namespace halvane_test

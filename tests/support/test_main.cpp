@@ -1,7 +1,7 @@
-// Shared main of every test program. It refuses to run unless the system bus
-// is the private one the test setup named, so that no test can ever reach the
-// real system bus and its login manager. GUI tests get a QApplication; a
-// build without Qt has no GUI tests.
+// Shared main of every test program. It refuses to run unless the system and
+// session buses are the private ones the test setup named, so that no test
+// can ever reach the real login manager or a desktop session. GUI tests get
+// a QApplication; a build without Qt has no GUI tests.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +20,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "refusing to run: DBUS_SYSTEM_BUS_ADDRESS must name the private test bus "
                      "(HALVANE_TEST_BUS), never the real system bus; run the tests through ctest\n");
+        return 2;
+    }
+    if (!halvane_test::PrivateSessionBusInPlace()) {
+        std::fprintf(stderr,
+                     "refusing to run: DBUS_SESSION_BUS_ADDRESS must name the private test session bus "
+                     "(HALVANE_TEST_SESSION_BUS), never a desktop's; run the tests through ctest\n");
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -40,6 +40,8 @@ std::string SystemErrorText(uint32_t code) {
             return "The parameter is incorrect.";
         case ErrorMoreData:
             return "More data is available.";
+        case ErrorShutdownBlocked:
+            return "Another program blocks the power-off.";
         default:
             break;
     }

@@ -23,8 +23,18 @@ void SetErrnoError(int negativeErrno, const char* what = "") {
     SetErrnoLastError(negativeErrno < 0 ? -negativeErrno : EIO, what);
 }
 
+// logind (systemd 257 and later) refuses a power-off that a block-mode
+// shutdown lock holds off with this error.
+constexpr const char* BlockedByInhibitorLock = "org.freedesktop.login1.BlockedByInhibitorLock";
+
 // The failing call's own message (a D-Bus error reply) when it brought one.
 void SetBusError(const sd_bus_error& error, int result) {
+    if (sd_bus_error_has_name(&error, BlockedByInhibitorLock)) {
+        SetLastError(ErrorShutdownBlocked, error.message != nullptr && *error.message != '\0'
+                                               ? error.message
+                                               : "Another program blocks the power-off.");
+        return;
+    }
     if (sd_bus_error_is_set(&error) && error.message != nullptr && *error.message != '\0') {
         const int code = sd_bus_error_get_errno(&error);
         SetLastError(static_cast<uint32_t>(code > 0 ? code : EIO), error.message);
@@ -48,8 +58,10 @@ struct BusError {
     ~BusError() { sd_bus_error_free(&error); }
 };
 
-// "yes" and "challenge" (the user may be asked to authenticate) go on;
-// "no" and "na" are a refusal.
+// "yes" and "challenge" (the user may be asked to authenticate) go on, and
+// so do the answers of a block-mode lock ("inhibited", "inhibitor-blocked",
+// "challenge-inhibitor-blocked"): PowerOff itself says whether the lock
+// holds it off. "no" and "na" are a refusal.
 bool PowerOffAllowed(sd_bus* bus) {
     BusError error;
     Message reply;

@@ -192,11 +192,11 @@ void Play(const std::shared_ptr<TPlayback>& playback) {
 
 }  // namespace
 
-// The sound plays on a thread of its own, and the caller waits for it as
-// long as the sound lasts, plus a margin. A server that is slower than that
-// (a sink that wakes up only every few seconds) finishes the sound on its
-// own instead of holding the caller, whose countdown would fall behind.
-void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size) {
+// The sound plays on a thread of its own. With wait, the caller waits for
+// it as long as the sound lasts, plus a margin: a server that is slower than
+// that (a sink that wakes up only every few seconds) finishes the sound on
+// its own instead of holding the caller. Without, the caller goes on at once.
+void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size, bool wait) {
     if (api == nullptr) return;
     TWave wave;
     if (!ParseWave(*api, wav, size, wave)) return;
@@ -210,6 +210,7 @@ void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size) {
     } catch (const std::system_error&) {
         return;  // no thread for a tick: it is simply not heard
     }
+    if (!wait) return;
     std::unique_lock<std::mutex> lock(playback->mutex);
     playback->finished.wait_for(lock, length + DrainMargin, [&] { return playback->done; });
 }
@@ -217,7 +218,11 @@ void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size) {
 }  // namespace sound
 
 void PlayWaveSync(const uint8_t* wav, size_t size) {
-    sound::PlayWave(sound::PulseSimple(), wav, size);
+    sound::PlayWave(sound::PulseSimple(), wav, size, true);
+}
+
+void PlayWaveAsync(const uint8_t* wav, size_t size) {
+    sound::PlayWave(sound::PulseSimple(), wav, size, false);
 }
 
 void PlaySystemAsterisk() {

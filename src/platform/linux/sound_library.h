@@ -46,8 +46,9 @@ bool OpenCanberra(const char* library, TCanberra& api);
 const TPulseSimple* PulseSimple();
 const TCanberra* Canberra();
 
-// PlayWaveSync through the given client; a missing client (nullptr) plays
-// nothing and returns at once, as a missing sound server does.
-void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size);
+// PlayWaveSync (wait) or PlayWaveAsync through the given client; a missing
+// client (nullptr) plays nothing and returns at once, as a missing sound
+// server does.
+void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size, bool wait);
 
 }  // namespace platform::sound

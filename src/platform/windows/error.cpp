@@ -56,6 +56,8 @@ SystemError GetLastError() {
 }
 
 std::string SystemErrorText(uint32_t code) {
+    // The program's own code (bit 29) has no text of the system's.
+    if (code == ErrorShutdownBlocked) return "Another program blocks the power-off.";
     // FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM (0x1100);
     // language 0x400 is the user's default, whatever language the program's
     // own texts use.

@@ -34,6 +34,13 @@ void PlayWaveSync(const uint8_t* wav, size_t size) {
     ::PlaySoundW(reinterpret_cast<const wchar_t*>(wav), nullptr, SND_MEMORY | SND_SYNC | SND_NODEFAULT);
 }
 
+void PlayWaveAsync(const uint8_t* wav, size_t size) {
+    if (!WholeWaveImage(wav, size)) return;
+    // The system plays from the caller's image, which must stay as it is
+    // until the sound is over (the tick's image lives as long as the program).
+    ::PlaySoundW(reinterpret_cast<const wchar_t*>(wav), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+}
+
 void PlaySystemAsterisk() {
     // The asterisk's alias id 0x2A53, asynchronous, and dropped rather than
     // queued while another sound plays.

@@ -18,12 +18,13 @@
 
 namespace {
 
-enum class Answer { Yes, Refuse, Never };
+enum class Answer { Yes, Refuse, Blocked, Never };
 
 // logind's Manager on the server end of a socket pair, served on a thread.
 class FakeLogind {
 public:
-    explicit FakeLogind(Answer answer) : answer_(answer) {
+    explicit FakeLogind(Answer answer, const char* canPowerOff = "challenge")
+        : answer_(answer), canPowerOff_(canPowerOff) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
         sd_id128_t id;
@@ -55,8 +56,8 @@ public:
     int powerOffCalls() const { return calls_; }
 
 private:
-    static int CanPowerOff(sd_bus_message* call, void*, sd_bus_error*) {
-        return sd_bus_reply_method_return(call, "s", "challenge");
+    static int CanPowerOff(sd_bus_message* call, void* self, sd_bus_error*) {
+        return sd_bus_reply_method_return(call, "s", static_cast<FakeLogind*>(self)->canPowerOff_);
     }
     static int PowerOff(sd_bus_message* call, void* self, sd_bus_error* error) {
         auto* logind = static_cast<FakeLogind*>(self);
@@ -67,6 +68,10 @@ private:
             case Answer::Refuse:
                 return sd_bus_error_set(error, "org.freedesktop.DBus.Error.AccessDenied",
                                         "Refused by the test.");
+            case Answer::Blocked:
+                // As systemd 257 refuses while a block-mode shutdown lock is held.
+                return sd_bus_error_set(error, "org.freedesktop.login1.BlockedByInhibitorLock",
+                                        "Operation inhibited by \"Backup\" (PID 77), reason is \"Copying\".");
             case Answer::Never:
                 // Kept unanswered, as a password prompt nobody answers keeps it.
                 logind->pending_ = sd_bus_message_ref(call);
@@ -77,6 +82,7 @@ private:
     static const sd_bus_vtable Vtable[];
 
     Answer answer_;
+    const char* canPowerOff_;
     sd_bus* server_ = nullptr;
     sd_bus* client_ = nullptr;
     sd_bus_message* pending_ = nullptr;
@@ -99,20 +105,27 @@ TEST(PowerOffOn, ReportsWhatLogindAnswered) {
     struct {
         const char* name;
         Answer answer;
+        const char* canPowerOff;
         bool result;
         uint32_t code;
         std::string text;
     } cases[] = {
-        {"Accepted", Answer::Yes, true, platform::ErrorSuccess, "The operation completed successfully."},
-        {"Refused", Answer::Refuse, false, EACCES, "Refused by the test."},
+        {"Accepted", Answer::Yes, "challenge", true, platform::ErrorSuccess,
+         "The operation completed successfully."},
+        {"Refused", Answer::Refuse, "challenge", false, EACCES, "Refused by the test."},
+        // A lock's answers of CanPowerOff still ask: PowerOff says whether the lock holds.
+        {"InhibitedStillAsks", Answer::Yes, "inhibited", true, platform::ErrorSuccess,
+         "The operation completed successfully."},
+        {"Blocked", Answer::Blocked, "inhibitor-blocked", false, platform::ErrorShutdownBlocked,
+         "Operation inhibited by \"Backup\" (PID 77), reason is \"Copying\"."},
         // No answer is no refusal: the box says the request is still waiting.
-        {"NotAnswered", Answer::Never, false, ETIMEDOUT,
+        {"NotAnswered", Answer::Never, "challenge", false, ETIMEDOUT,
          "The login manager has not answered the power-off request after 2 seconds (it may be waiting for "
          "a password). The request is still waiting and may still be carried out."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeLogind logind(c.answer);
+        FakeLogind logind(c.answer, c.canPowerOff);
         ASSERT_NE(logind.client(), nullptr) << "the private connection did not start";
         EXPECT_EQ(platform::PowerOffOn(logind.client(), ShortTimeoutUsec), c.result);
         EXPECT_EQ(logind.powerOffCalls(), 1);

@@ -1,0 +1,134 @@
+#include "dlg_main/power_outlook.h"
+
+#include "platform/utf8.h"
+
+namespace power_outlook {
+
+namespace {
+
+// At most this many locks are named; the rest are counted.
+constexpr size_t NamedLocks = 3;
+
+std::u16string Number(size_t value) {
+    std::u16string text;
+    for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
+    return text;
+}
+
+bool Among(std::string_view list, std::string_view item) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string_view::npos) end = list.size();
+        if (list.substr(start, end - start) == item) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::u16string LockLine(const platform::LoginInhibitor& lock, bool italian) {
+    std::u16string line = italian ? u"Bloccato da " : u"Blocked by ";
+    line += Shown(lock.who);
+    if (!lock.why.empty()) line += u": " + Shown(lock.why);
+    return line;
+}
+
+// One line per shutdown lock, the first few by name.
+void AddLockLines(const std::vector<platform::LoginInhibitor>& locks, bool italian,
+                  std::vector<std::u16string>& lines) {
+    size_t named = 0, more = 0;
+    for (const auto& lock : locks) {
+        if (!BlocksShutdown(lock)) continue;
+        if (named < NamedLocks) {
+            lines.push_back(LockLine(lock, italian));
+            ++named;
+        } else {
+            ++more;
+        }
+    }
+    if (more > 0)
+        lines.push_back(italian ? u"\u2026 e altri " + Number(more)
+                                : u"\u2026 and " + Number(more) + u" more");
+}
+
+}  // namespace
+
+TAbility AbilityOf(std::string_view answer) {
+    if (answer == "yes") return TAbility::Yes;
+    if (answer == "challenge") return TAbility::Challenge;
+    if (answer == "no") return TAbility::No;
+    if (answer == "na") return TAbility::NotAvailable;
+    if (answer == "inhibited" || answer == "inhibitor-blocked") return TAbility::Blocked;
+    if (answer == "challenge-inhibitor-blocked") return TAbility::ChallengeBlocked;
+    return TAbility::Unknown;
+}
+
+bool BlocksShutdown(const platform::LoginInhibitor& lock) {
+    return (lock.mode == "block" || lock.mode == "block-weak") && Among(lock.what, "shutdown");
+}
+
+bool ShutdownAmong(std::string_view inhibited) {
+    return Among(inhibited, "shutdown");
+}
+
+std::u16string Shown(std::string_view utf8, size_t limit) {
+    std::u16string text = DecodeUtf8(utf8);
+    for (char16_t& c : text)
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) c = u' ';
+    if (text.size() > limit) {
+        size_t cut = limit > 0 ? limit - 1 : 0;
+        // Never between the halves of a surrogate pair.
+        if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] < 0xDC00) --cut;
+        text.resize(cut);
+        text += u'\u2026';
+    }
+    return text;
+}
+
+std::vector<std::u16string> WarningLines(TAbility ability, const std::vector<platform::LoginInhibitor>& locks,
+                                         bool italian) {
+    std::vector<std::u16string> lines;
+    switch (ability) {
+        case TAbility::Challenge:
+            lines.push_back(italian ? u"Lo spegnimento chieder\u00e0 una password."
+                                    : u"Powering off will ask for a password.");
+            break;
+        case TAbility::No:
+            lines.push_back(italian ? u"Questo utente non pu\u00f2 spegnere il computer."
+                                    : u"This user may not power the computer off.");
+            break;
+        case TAbility::NotAvailable:
+            lines.push_back(italian ? u"Questo computer non pu\u00f2 essere spento da qui."
+                                    : u"This computer cannot be powered off from here.");
+            break;
+        case TAbility::ChallengeBlocked:
+            lines.push_back(italian ? u"Spegnere nonostante il blocco chieder\u00e0 una password."
+                                    : u"Powering off despite the block will ask for a password.");
+            break;
+        case TAbility::Unknown:
+        case TAbility::Yes:
+        case TAbility::Blocked:
+            break;
+    }
+    const size_t before = lines.size();
+    AddLockLines(locks, italian, lines);
+    const bool blocked = ability == TAbility::Blocked || ability == TAbility::ChallengeBlocked;
+    if (blocked && lines.size() == before)
+        lines.push_back(italian ? u"Un altro programma impedisce lo spegnimento."
+                                : u"Another program blocks the power-off.");
+    return lines;
+}
+
+std::vector<std::u16string> BlockedWaitLines(const std::vector<platform::LoginInhibitor>& locks,
+                                             std::string_view refusal, bool italian) {
+    std::vector<std::u16string> lines;
+    lines.push_back(italian ? u"Lo spegnimento attende: un altro programma lo impedisce."
+                            : u"The power-off waits: another program blocks it.");
+    AddLockLines(locks, italian, lines);
+    if (lines.size() == 1 && !refusal.empty()) lines.push_back(Shown(refusal, 160));
+    lines.push_back(italian ? u"Il computer si spegne appena il blocco termina."
+                            : u"The computer powers off as soon as the block ends.");
+    return lines;
+}
+
+}  // namespace power_outlook
