@@ -46,7 +46,7 @@ class Appointment(hf.HalvaneTestCase):
             "Inhibit", "ssss", "h",
             "import os, select\n"
             "if args[3] not in ('block', 'delay'):\n"
-            "    raise dbus.exceptions.DBusException('Invalid mode specification ' + args[3],\n"
+            "    raise dbus.exceptions.DBusException('Invalid mode ' + args[3],\n"
             "                                        name='org.freedesktop.DBus.Error.InvalidArgs')\n"
             "r, w = os.pipe()\n"
             "self.lock_end = r\n"
