@@ -28,17 +28,6 @@ const QColor Navy(0, 0, 128);
 
 class Appointment : public halvane_test::CountdownWindowTest {
 protected:
-    void Start(int32_t seconds) {
-        window->SecondsLeft = seconds;
-        window->show();
-    }
-    // Time passes awake and the timer event comes, second by second.
-    void Tick(int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            clock.Advance(1000);
-            window->TM_TimerEvent();
-        }
-    }
     const TDesktopPower::TEvents& events() { return desktop.events(); }
     bool Red() const {
         return window->LBL_SecV->palette().color(QPalette::WindowText) == QColor(Qt::red) &&

@@ -32,18 +32,6 @@ const QColor Navy(0, 0, 128);
 
 class CountdownWindow : public halvane_test::CountdownWindowTest {
 protected:
-    // Shows the window with a count; FormShow displays it once.
-    void Start(int32_t seconds) {
-        window->SecondsLeft = seconds;
-        window->show();
-    }
-    // A second passes and the timer event comes.
-    void Tick(int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            clock.Advance(1000);
-            window->TM_TimerEvent();
-        }
-    }
     QColor TextColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
     bool BarRed() const {
         return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);

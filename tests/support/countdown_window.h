@@ -29,6 +29,19 @@ protected:
         SetTickPlayer(previousPlayer);
     }
 
+    // Shows the window with a count; FormShow displays it once.
+    void Start(int32_t seconds) {
+        window->SecondsLeft = seconds;
+        window->show();
+    }
+    // A second passes awake and the timer event comes, second by second.
+    void Tick(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            clock.Advance(1000);
+            window->TM_TimerEvent();
+        }
+    }
+
     FakePowerOff power;
     FakeClock clock;
     FakeDesktop desktop;
