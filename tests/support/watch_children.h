@@ -93,13 +93,26 @@ inline uint32_t EndedProcessId() {
     return static_cast<uint32_t>(child);
 }
 
-inline int OpenDescriptorCount() {
+inline int OpenDescriptorCountNow() {
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) return -1;
     int count = 0;
     while (readdir(dir) != nullptr) ++count;
     closedir(dir);
     return count;
+}
+
+// The descriptors that stay open: the fewest of a few looks a moment apart.
+// Other threads open files for a moment (a sanitizer's background thread
+// reads /proc/self now and then); a leaked handle is there at every look.
+inline int OpenDescriptorCount() {
+    int fewest = OpenDescriptorCountNow();
+    for (int i = 0; i < 5; ++i) {
+        usleep(2000);
+        const int now = OpenDescriptorCountNow();
+        if (now < fewest) fewest = now;
+    }
+    return fewest;
 }
 
 }  // namespace halvane_test

@@ -51,15 +51,19 @@ void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha) {
     TOpacityConnection* c = Connect();
     if (c->connection == nullptr) return;
     const auto window = static_cast<xcb_window_t>(nativeWindow);
+    xcb_void_cookie_t request;
     if (alpha == 255) {
         // Fully opaque: no property, as for a window that never faded.
-        xcb_delete_property(c->connection, window, c->opacity);
+        request = xcb_delete_property_checked(c->connection, window, c->opacity);
     } else {
         const uint32_t opacity = uint32_t{alpha} * 0x01010101u;  // 0..255 onto 0..0xFFFFFFFF
-        xcb_change_property(c->connection, XCB_PROP_MODE_REPLACE, window, c->opacity, XCB_ATOM_CARDINAL, 32,
-                            1, &opacity);
+        request = xcb_change_property_checked(c->connection, XCB_PROP_MODE_REPLACE, window, c->opacity,
+                                              XCB_ATOM_CARDINAL, 32, 1, &opacity);
     }
-    xcb_flush(c->connection);
+    // Waits until the server has carried it out: requests on another
+    // connection (Qt's) are not ordered after this one otherwise. An error (a
+    // window destroyed meanwhile) is taken here instead of left queued.
+    std::free(xcb_request_check(c->connection, request));
 }
 
 // X11 and Wayland have no composited style: Qt's backing store already
