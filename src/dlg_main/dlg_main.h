@@ -59,6 +59,10 @@ public:
 
     // Process watcher (dlg_main/watcher.cpp).
     bool WatchProcesses(const uint32_t* ids, int32_t count);
+    // How WatchProcesses opens a process (default platform::OpenProcessForWait);
+    // tests put a failing one in place. Returns the previous one.
+    using TProcessOpener = platform::Handle (*)(uint32_t pid);
+    static TProcessOpener SetProcessOpener(TProcessOpener opener);
     void CloseProcessHandles();
     static uint32_t WatchRoutine(TDlgMain* window);
 

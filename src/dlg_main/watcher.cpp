@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <new>
+#include <utility>
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/watch_rules.h"
@@ -13,10 +14,16 @@
 
 namespace {
 
-const watch_rules::OpenServices SystemOpen{platform::OpenProcessForWait, platform::CreateAutoResetEvent,
-                                           platform::CloseHandle};
+TDlgMain::TProcessOpener CurrentOpener = &platform::OpenProcessForWait;
+
+const watch_rules::OpenServices SystemOpen{[](uint32_t pid) { return CurrentOpener(pid); },
+                                           platform::CreateAutoResetEvent, platform::CloseHandle};
 
 }  // namespace
+
+TDlgMain::TProcessOpener TDlgMain::SetProcessOpener(TProcessOpener opener) {
+    return std::exchange(CurrentOpener, opener != nullptr ? opener : &platform::OpenProcessForWait);
+}
 
 bool TDlgMain::WatchProcesses(const uint32_t* ids, int32_t count) {
     ReleaseWatchSet();

@@ -1,8 +1,6 @@
 // The configuration dialog in process, under the offscreen platform, with a
 // fixed clock, the recording power-off fake and answered message boxes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -714,25 +712,23 @@ TEST_F(DlgConfigTest, ProcessesOfTheCommandLineOpenCheckedAndACountdownStaysACou
     DlgMain->close();
 }
 
-// Lets no further file be opened while it lives.
-class NoMoreFiles {
+// Makes every process the countdown window opens for a wait fail to open
+// while it lives, as a process the user may not reach would. (Starving the
+// whole program of descriptors instead also starves Qt, whose painting starts
+// pool threads that each need one.)
+class ProcessesCannotBeOpened {
 public:
-    NoMoreFiles() {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit none = saved_;
-        none.rlim_cur = static_cast<rlim_t>(LowestFreeDescriptor());
-        setrlimit(RLIMIT_NOFILE, &none);
-    }
-    ~NoMoreFiles() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    ProcessesCannotBeOpened() : previous_(TDlgMain::SetProcessOpener(&Refuse)) {}
+    ~ProcessesCannotBeOpened() { TDlgMain::SetProcessOpener(previous_); }
+    ProcessesCannotBeOpened(const ProcessesCannotBeOpened&) = delete;
+    ProcessesCannotBeOpened& operator=(const ProcessesCannotBeOpened&) = delete;
 
 private:
-    // A new descriptor takes the lowest free number: at the limit, none fits.
-    static int LowestFreeDescriptor() {
-        int fd = 0;
-        while (fcntl(fd, F_GETFD) != -1) ++fd;
-        return fd;
+    static platform::Handle Refuse(uint32_t) {
+        platform::SetLastError(platform::ErrorAccessDenied);
+        return platform::NoHandle;
     }
-    rlimit saved_{};
+    TDlgMain::TProcessOpener previous_;
 };
 
 TEST_F(DlgConfigTest, FailedAttachKeepsTheChoiceForTheNextApply) {
@@ -742,7 +738,7 @@ TEST_F(DlgConfigTest, FailedAttachKeepsTheChoiceForTheNextApply) {
     DlgMain->SecondsLeft = 77;
     {
         halvane_test::BoxAnswerer answer;
-        const NoMoreFiles full;
+        const ProcessesCannotBeOpened refused;
         QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
         ASSERT_EQ(answer.boxes().size(), 1u);
         EXPECT_EQ(answer.boxes()[0].text, QStringLiteral("Unable to attach to process."));
