@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <climits>
 #include <filesystem>
@@ -27,9 +28,17 @@
 
 using halvane_test::EndedProcessId;
 using halvane_test::HeldProcess;
-using halvane_test::OpenDescriptorCount;
-
 namespace {
+
+// The descriptors that stay open. Qt's painting hands parts of large images
+// to pooled threads, and each such thread holds an event descriptor of its
+// own while it lives (30 s after its last task): they are let end first.
+// (Newer Qt paints with a pool of its own, which the test environment turns
+// off.)
+int OpenDescriptorCount() {
+    QThreadPool::globalInstance()->waitForDone();
+    return halvane_test::OpenDescriptorCount();
+}
 
 // Bounds the waits for the watcher thread; it measures nothing.
 constexpr int Patience = 20000;
