@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -28,17 +29,9 @@
 
 using halvane_test::EndedProcessId;
 using halvane_test::HeldProcess;
-namespace {
+using halvane_test::OpenDescriptorCount;
 
-// The descriptors that stay open. Qt's painting hands parts of large images
-// to pooled threads, and each such thread holds an event descriptor of its
-// own while it lives (30 s after its last task): they are let end first.
-// (Newer Qt paints with a pool of its own, which the test environment turns
-// off.)
-int OpenDescriptorCount() {
-    QThreadPool::globalInstance()->waitForDone();
-    return halvane_test::OpenDescriptorCount();
-}
+namespace {
 
 // Bounds the waits for the watcher thread; it measures nothing.
 constexpr int Patience = 20000;
@@ -47,11 +40,25 @@ class WatchingWindow : public halvane_test::CountdownWindowTest {
 protected:
     // Qt opens some descriptors of its own the first time a window shows.
     static void SetUpTestSuite() {
+        KeepOnePaintingThread();
         halvane_test::FakePowerOff power;
         TDlgMain first;
         first.show();
         QTest::qWait(20);
         first.close();
+    }
+    // Qt's painting hands parts of large images to the global thread pool,
+    // and each pooled thread holds an event descriptor while it lives (until
+    // 30 s after its last task), so a count could meet one more or one less.
+    // One pooled thread, started now and kept, is in every count. (Newer Qt
+    // paints with a pool of its own, which the test environment turns off.)
+    static void KeepOnePaintingThread() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setExpiryTimeout(-1);
+        pool->setMaxThreadCount(1);
+        static QSemaphore started;  // outlives the task that releases it
+        pool->start([] { started.release(); });
+        started.acquire();
     }
     bool Watch(const std::vector<uint32_t>& ids) {
         return window->WatchProcesses(ids.data(), static_cast<int32_t>(ids.size()));
