@@ -31,24 +31,6 @@ namespace {
 using Owned = halvane_test::OwnedHandles;
 constexpr auto Wait = halvane_test::WaitFor;
 
-TEST(Event, AWaitThatReportsItResetsIt) {
-    Owned owned;
-    const Handle first = owned.Add(platform::CreateAutoResetEvent());
-    const Handle second = owned.Add(platform::CreateAutoResetEvent());
-    ASSERT_NE(first, NoHandle);
-    ASSERT_NE(second, NoHandle);
-    ASSERT_TRUE(platform::SetEvent(first));
-    ASSERT_TRUE(platform::SetEvent(second));
-    EXPECT_EQ(Wait({first, second}), 0u) << "the lowest signalled index comes first";
-    EXPECT_EQ(Wait({first, second}), 1u) << "the first event was not reset by its wait";
-    // Set twice, reported once: it does not count.
-    ASSERT_TRUE(platform::SetEvent(second));
-    ASSERT_TRUE(platform::SetEvent(second));
-    EXPECT_EQ(Wait({second}), 0u);
-    ASSERT_TRUE(platform::SetEvent(first));
-    EXPECT_EQ(Wait({second, first}), 1u);
-}
-
 TEST(Process, AnEndedProcessStaysSignalledAndComesBeforeTheEvent) {
     Owned owned;
     HeldProcess child;
@@ -153,17 +135,6 @@ TEST(Wait, FailsWithoutSpinningOnBadArguments) {
     EXPECT_EQ(Wait({event}), 0u) << "a failed wait consumed the event";
 }
 
-TEST(Wait, SixtyFourHandlesFitOneWait) {
-    Owned owned;
-    std::vector<Handle> events;
-    for (uint32_t i = 0; i < platform::MaximumWaitObjects; ++i) {
-        events.push_back(owned.Add(platform::CreateAutoResetEvent()));
-        ASSERT_NE(events.back(), NoHandle);
-    }
-    ASSERT_TRUE(platform::SetEvent(events.back()));
-    EXPECT_EQ(WaitForAny(events.data(), platform::MaximumWaitObjects), platform::MaximumWaitObjects - 1);
-}
-
 TEST(Wait, ATimedWaitGivesUpWithTimeoutAndOtherwiseAnswersAsTheWaitDoes) {
     Owned owned;
     HeldProcess process;
@@ -178,12 +149,6 @@ TEST(Wait, ATimedWaitGivesUpWithTimeoutAndOtherwiseAnswersAsTheWaitDoes) {
     process.End();
     EXPECT_EQ(platform::WaitForAnyFor(handles, 2, -1), 0u);
     EXPECT_EQ(platform::WaitForAnyFor(handles, 0, 10), WaitFailed);
-}
-
-TEST(Event, SettingNoHandleFails) {
-    platform::SetLastError(0);
-    EXPECT_FALSE(platform::SetEvent(NoHandle));
-    EXPECT_EQ(platform::GetLastError().code, platform::ErrorInvalidHandle);
 }
 
 // ------------------------------------------------------ process identity

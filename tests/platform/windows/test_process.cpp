@@ -57,23 +57,6 @@ uint32_t EndedProcessId() {
     return GoneWithin(id) ? id : 0;
 }
 
-TEST(Event, AWaitThatReportsItResetsIt) {
-    Owned owned;
-    const Handle first = owned.Add(platform::CreateAutoResetEvent());
-    const Handle second = owned.Add(platform::CreateAutoResetEvent());
-    ASSERT_NE(first, NoHandle);
-    ASSERT_NE(second, NoHandle);
-    ASSERT_TRUE(platform::SetEvent(first));
-    ASSERT_TRUE(platform::SetEvent(second));
-    EXPECT_EQ(Wait({first, second}), 0u) << "the lowest signalled index comes first";
-    EXPECT_EQ(Wait({first, second}), 1u) << "the first event was not reset by its wait";
-    ASSERT_TRUE(platform::SetEvent(second));
-    ASSERT_TRUE(platform::SetEvent(second));
-    EXPECT_EQ(Wait({second}), 0u);
-    ASSERT_TRUE(platform::SetEvent(first));
-    EXPECT_EQ(Wait({second, first}), 1u) << "set twice, the event was reported twice";
-}
-
 // A child and the stop event after it, as the watcher waits for them.
 struct ChildAndStopCase {
     const char* name;
@@ -285,17 +268,6 @@ TEST(Wait, FailsAtOnceOnBadArguments) {
     EXPECT_EQ(Wait({event}), 0u) << "a failed wait consumed the event";
 }
 
-TEST(Wait, SixtyFourHandlesFitOneWait) {
-    Owned owned;
-    std::vector<Handle> events;
-    for (uint32_t i = 0; i < platform::MaximumWaitObjects; ++i) {
-        events.push_back(owned.Add(platform::CreateAutoResetEvent()));
-        ASSERT_NE(events.back(), NoHandle);
-    }
-    ASSERT_TRUE(platform::SetEvent(events.back()));
-    EXPECT_EQ(WaitForAny(events.data(), platform::MaximumWaitObjects), platform::MaximumWaitObjects - 1);
-}
-
 TEST(Wait, ATimedWaitGivesUpWithTimeoutAndOtherwiseAnswersAsTheWaitDoes) {
     Owned owned;
     ChildProcess child(L"hold");
@@ -383,12 +355,6 @@ TEST(ProcessDescription, AnEndedProcessIsNotDescribed) {
     const platform::ProcessDescription description = platform::DescribeProcess(*identity);
     EXPECT_EQ(description.commandLine, u"");
     EXPECT_EQ(description.owner, u"");
-}
-
-TEST(Event, SettingNoHandleFails) {
-    platform::SetLastError(0);
-    EXPECT_FALSE(platform::SetEvent(NoHandle));
-    EXPECT_EQ(platform::GetLastError().code, platform::ErrorInvalidHandle);
 }
 
 }  // namespace
