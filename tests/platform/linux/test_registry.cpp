@@ -213,7 +213,9 @@ TEST_F(LinuxPerformanceData, RetryAfterMoreDataReadsTheSameSnapshotUntilTheKeyIs
               ErrorSuccess);
     const auto snapshot = ReadProcessInstances(block.data(), size, IdProcessCounterIndex, 0);
     ASSERT_TRUE(snapshot.has_value());
-    EXPECT_FALSE(ListsId(*snapshot, later.Pid())) << "started after the refused query";
+    // By name and id: under load the id may have belonged to a process that
+    // was in the snapshot and has ended since.
+    EXPECT_FALSE(Lists(*snapshot, u"halvane-later", later.Pid())) << "started after the refused query";
     EXPECT_EQ(platform::CloseRegistryKey(platform::HKeyPerformanceData), ErrorSuccess);
     EXPECT_TRUE(Lists(ListedProcesses(0), u"halvane-later", later.Pid()));
 }
