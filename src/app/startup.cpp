@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/test_clock.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
@@ -57,7 +56,6 @@ void RunWindows(const RunSettings& settings) {
     QCoreApplication::setApplicationName(QStringLiteral("Halvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("halvane"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-    InstallTestClock();
 
     // The countdown window is the main form: the first form created.
     auto window = std::make_unique<TDlgMain>();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "dlg_main/dlg_main.h"
+#include "services/messagebox.h"
 #include "window_utils/handle_notifier.h"
 
 // Watches the application's native events for the destruction of the
@@ -53,6 +54,10 @@ void TDlgMain::StopWatchingForEnding() {
 
 void TDlgMain::TerminationSignal() {
     if (!platform::TakeTerminationSignals(TerminationHandle)) return;
+    // A box open now (a start-up error before any event loop of the window
+    // runs, or the report of a refused power-off) ends first: closing the
+    // window alone would leave it waiting for an answer.
+    EndOpenBoxes();
     if (!PowerOffRequested) {
         // A countdown, a wait, or the configuration dialog in front of the
         // hidden window: aborted as the button does.

@@ -6,13 +6,16 @@
 #include <QPointer>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/platform.h"
 #include "services/texts.h"
 
 namespace {
 QPointer<QWidget> BoxOwner;
-}
+// The boxes whose event loop runs, the innermost last.
+std::vector<QPointer<QMessageBox>> OpenBoxes;
+}  // namespace
 
 QWidget* ErrorBoxOwner() {
     return BoxOwner;
@@ -97,7 +100,14 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
     // The texts come from the program, the system and the command line: shown
     // as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    OpenBoxes.emplace_back(&box);
     box.exec();
+    OpenBoxes.pop_back();
+}
+
+void EndOpenBoxes() {
+    for (auto box = OpenBoxes.rbegin(); box != OpenBoxes.rend(); ++box)
+        if (!box->isNull()) (*box)->done(QMessageBox::Ok);
 }
 
 void ShowErrorMessage(const std::u16string& text) {

@@ -16,6 +16,11 @@ enum class BoxIcon { Information, Error };
 // the caption and the text to standard error and returns at once.
 void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon);
 
+// Ends every box that is open, innermost first, as its OK button would: the
+// program is asked to end (a termination signal) and must not stay behind a
+// box nobody may ever answer.
+void EndOpenBoxes();
+
 // The owner of error boxes: the countdown window while it exists, else none.
 // A window that has been destroyed reads as none.
 QWidget* ErrorBoxOwner();

@@ -4,15 +4,20 @@
 // numbers that would not fit over the bar.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "dlg_main/dlg_main.h"
+#include "services/messagebox.h"
 #include "services/texts.h"
 #include "support/countdown_window.h"
 
@@ -155,5 +160,30 @@ TEST(WindowSignals, CaughtOnlyWhileTheWindowExists) {
         EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
     }
 }
+
+// A box shown while the window exists but runs no event loop of its own (a
+// start-up error: "No process named ...", "Unable to attach to process.")
+// ends on each ending signal, as the countdown does.
+class BoxOnSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoxOnSignal, EndsTheBox) {
+    TDlgMain window;
+    SetErrorBoxOwner(&window);
+    bool stuck = false;
+    QTimer::singleShot(0, [&] { ASSERT_EQ(raise(GetParam()), 0); });
+    // Still up long after the signal: the test ends it and fails.
+    QTimer::singleShot(10000, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            stuck = true;
+            box->reject();
+        }
+    });
+    ShowErrorMessage(u"Unable to attach to process.");
+    SetErrorBoxOwner(nullptr);
+    EXPECT_FALSE(stuck) << "the box outlived the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BoxOnSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(strsignal(info.param)); });
 
 }  // namespace

@@ -10,9 +10,11 @@ HalvaneFixture.run/launch refuse to start halvane unless both buses are up
 and are the ones they set. A notification server (dbusmock's template) and
 a portal can be started on the private session bus.
 
-halvane reads its countdown clocks moved by the offsets in the file named by
-HALVANE_TEST_CLOCK (set_clock_offsets), so a scenario can skip minutes or
-fake a suspend without waiting.
+halvane_test_clock (the program a scenario that moves clocks is given in
+place of halvane) reads its countdown clocks moved by the offsets in the file
+named by HALVANE_TEST_CLOCK (set_clock_offsets), so a scenario can skip
+minutes or fake a suspend without waiting; the shipped halvane has no such
+clock.
 
 Use from a scenario file (run with Debian's /usr/bin/python3, halvane's path
 as the first argument):

@@ -1,4 +1,4 @@
-#include "app/test_clock.h"
+#include "test_clock.h"
 
 #include <cstdio>
 #include <cstdlib>
