@@ -154,6 +154,14 @@ std::u16string ConfigErrorMessage(const TConfigError& error) {
         case TConfigFault::TimeExceeded:
             // The command line's refusal of a time already past.
             return CommandErrorText(CommandError::TimeExceeded);
+        case TConfigFault::EmptyDelayField:
+            return Tr(u"Fill in the hours, minutes and seconds.", u"Compilare ore, minuti e secondi.");
+        case TConfigFault::MinutesTooLarge:
+            return Tr(u"The minutes must be less than 60.", u"I minuti devono essere meno di 60.");
+        case TConfigFault::SecondsTooLarge:
+            return Tr(u"The seconds must be less than 60.", u"I secondi devono essere meno di 60.");
+        case TConfigFault::NoProcessChecked:
+            return Tr(u"Check the processes to wait for.", u"Selezionare i processi da attendere.");
     }
     return {};
 }
@@ -187,24 +195,27 @@ TDelay DelaySeconds(const TConfigInput& in) {
 }
 
 TApplyVerdict ApplyRule(const TConfigInput& in) {
+    const auto disabled = [](TConfigFault why) { return TApplyVerdict{TApplyState::Disabled, {why, {}}}; };
     if (in.Mode == cmTimer) {
-        const bool ahead = TimerDifference(in) > 0 && TimerSeconds(in).has_value();
-        return {ahead ? TApplyState::Enabled : TApplyState::Disabled, {}};
+        if (!(TimerDifference(in) > 0)) return disabled(TConfigFault::TimeExceeded);
+        if (!TimerSeconds(in)) return disabled(TConfigFault::WaitTooLong);
+        return {TApplyState::Enabled, {}};
     }
-    const TApplyVerdict disabled{TApplyState::Disabled, {}};
-    if (!CountdownFields(in)) return disabled;
+    if (!CountdownFields(in)) return disabled(TConfigFault::EmptyDelayField);
     const auto m = StrToInt(in.Minutes);
     if (!m) return {TApplyState::Unchanged, NotAnInteger(in.Minutes)};
-    if (*m >= 60) return disabled;
+    if (*m >= 60) return disabled(TConfigFault::MinutesTooLarge);
     const auto s = StrToInt(in.Seconds);
     if (!s) return {TApplyState::Unchanged, NotAnInteger(in.Seconds)};
-    if (*s >= 60) return disabled;
+    if (*s >= 60) return disabled(TConfigFault::SecondsTooLarge);
     // The whole delay must fit the countdown's count. Minutes and seconds
     // have converted; the hours are not a conversion the rule reports: an
     // hours text too long for 32 bits is a wait too long, like any other.
-    if (!DelaySeconds(in).Seconds) return disabled;
-    if (in.Mode == cmWaitForProcess && (in.CheckedItems.empty() || in.CheckedItems.size() > MaxWaitProcesses))
-        return disabled;
+    if (!DelaySeconds(in).Seconds) return disabled(TConfigFault::WaitTooLong);
+    if (in.Mode == cmWaitForProcess && in.CheckedItems.empty())
+        return disabled(TConfigFault::NoProcessChecked);
+    if (in.Mode == cmWaitForProcess && in.CheckedItems.size() > MaxWaitProcesses)
+        return disabled(TConfigFault::TooManyProcesses);
     return {TApplyState::Enabled, {}};
 }
 

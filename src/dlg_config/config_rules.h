@@ -91,6 +91,11 @@ enum class TConfigFault {
     WaitTooLong,       // the seconds do not fit the countdown's signed 32-bit count
     TooManyProcesses,  // more processes than one wait covers
     TimeExceeded,      // the Timer target leaves no whole second to count down
+    // Why Apply is disabled, besides the above:
+    EmptyDelayField,   // an hours, minutes or seconds field is empty
+    MinutesTooLarge,   // 60 or more minutes
+    SecondsTooLarge,   // 60 or more seconds
+    NoProcessChecked,  // Wait for process with nothing checked
 };
 struct TConfigError {
     TConfigFault Fault = TConfigFault::None;
@@ -113,7 +118,7 @@ struct TDelay {
 TDelay DelaySeconds(const TConfigInput& input);
 
 // The Apply rule: whether BT_Apply is enabled. Unchanged when a delay field
-// does not convert; the error says which text.
+// does not convert; the error says which text. Disabled: the error says why.
 enum class TApplyState { Disabled, Enabled, Unchanged };
 struct TApplyVerdict {
     TApplyState State = TApplyState::Disabled;

@@ -26,6 +26,7 @@
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/process_list.h"
 #include "dlg_config/qt_dates.h"
+#include "dlg_config/section_typing_edit.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
 #include "services/messagebox.h"
@@ -106,6 +107,9 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     KeepMinimumOuterSize();
     SetUpDelayFields();
     SetUpProcessMenu();
+    SetUpApplyReason();
+    AttachSectionTyping(DTP_Time);
+    AttachSectionTyping(DTP_Date);
 
     connect(BT_Apply, &QPushButton::clicked, this, &TDlgConfig::BT_ApplyClick);
     connect(DTP_Time, &QDateTimeEdit::dateTimeChanged, this, &TDlgConfig::Change);
@@ -160,6 +164,15 @@ void TDlgConfig::SetUpDelayFields() {
         d.spinner->SetAssociate(d.edit);
         connect(d.edit, &QLineEdit::textChanged, this, &TDlgConfig::Change);
     }
+}
+
+void TDlgConfig::SetUpApplyReason() {
+    LBL_ApplyReason = new QLabel(this);
+    LBL_ApplyReason->setObjectName(QStringLiteral("LBL_ApplyReason"));
+    LBL_ApplyReason->setTextFormat(Qt::PlainText);
+    LBL_ApplyReason->setWordWrap(true);
+    LBL_ApplyReason->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LBL_ApplyReason->hide();
 }
 
 void TDlgConfig::SetUpProcessMenu() {
@@ -228,10 +241,14 @@ void TDlgConfig::SetItalianTexts() {
 void TDlgConfig::SetUpPickers(TDateTime now) {
     // The formats first: a date-only format drops the time of the value it
     // holds, so it must not come after the value.
-    const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
-    DTP_Date->setDisplayFormat(dateFormat.contains(QLatin1String("yyyy"))
-                                   ? dateFormat
-                                   : QString(dateFormat).replace(QLatin1String("yy"), QLatin1String("yyyy")));
+    // The user's short format, typed section by section, with a four-digit
+    // year. A format with a month name (the C locale's) cannot be typed in
+    // numbers: the date is then written as ISO 8601 has it.
+    QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    if (dateFormat.contains(QLatin1String("MMM"))) dateFormat = QStringLiteral("yyyy-MM-dd");
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    DTP_Date->setDisplayFormat(dateFormat);
 
     const QDate today = ToQDateTime(now).date();
     DTP_Date->setMinimumDate(today);
@@ -366,7 +383,14 @@ void TDlgConfig::Change() {
         }
         return;
     }
-    BT_Apply->setEnabled(verdict.State == TApplyState::Enabled);
+    const bool enabled = verdict.State == TApplyState::Enabled;
+    BT_Apply->setEnabled(enabled);
+    // A disabled Apply says why, beside it, in its tooltip and to a screen reader.
+    const QString reason = enabled ? QString() : QString::fromStdU16String(ConfigErrorMessage(verdict.Error));
+    LBL_ApplyReason->setText(reason);
+    LBL_ApplyReason->setVisible(!reason.isEmpty());
+    BT_Apply->setToolTip(reason);
+    BT_Apply->setAccessibleDescription(reason);
 }
 
 // The item under the pointer, which need not be the current one: Qt makes
@@ -486,6 +510,8 @@ void TDlgConfig::LayOutAnchors() {
     GRP_Options->setGeometry(148 + dw, 8, 269, 97);         // top, right
     CLB_Process->setGeometry(12, 111, 405 + dw, 114 + dh);  // left, top, right, bottom
     BT_Apply->setGeometry(178 + dw / 2, 256 + dh, 89, 25);  // bottom; keeps its centre
+    // From the button to the right edge, two lines high.
+    LBL_ApplyReason->setGeometry(273 + dw / 2, 252 + dh, 164 + dw - dw / 2, 33);
 }
 
 // The minimum is an outer size: the frame comes off it once the window

@@ -38,6 +38,8 @@ public:
     // Controls, named as in the form layout.
     QFrame* PN_Main = nullptr;
     QPushButton* BT_Apply = nullptr;
+    // Beside a disabled Apply: why it is disabled.
+    QLabel* LBL_ApplyReason = nullptr;
     QGroupBox* RG_Mode = nullptr;
     QGroupBox* GRP_Options = nullptr;
     QLabel* LBL_Delay = nullptr;
@@ -112,6 +114,7 @@ private:
     void LayOutAnchors();
     void KeepMinimumOuterSize();
     void ShowConfigError(const TConfigError& error);
+    void SetUpApplyReason();
 
     // Holds the Apply rule back while one action changes several controls;
     // it runs once when the outermost hold ends, so that one action shows at

@@ -3,8 +3,10 @@
 // notices, the lock against automatic suspend, and a power-off that waits
 // while a program blocks it.
 #include <QAction>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -108,6 +110,7 @@ void TDlgMain::StartCounting(bool afterWaiting) {
                                                 : deadline::After(clock, SecondsLeft, now);
     LastLook = deadline::FirstLook(Deadline, now);
     Counting = true;
+    ShowTarget();
     PreviousShown = -1;
     SecondsLeft = deadline::ShownSeconds(LastLook.RemainingMs);
     Update();
@@ -181,6 +184,7 @@ void TDlgMain::AddTime(int32_t seconds) {
     // hours and minutes come back when the count has them again.
     FitToCount(SecondsTotal);
     if (LBL_Warning->isVisibleTo(this)) ShowWarning();
+    ShowTarget();
     ShowCountdown(true);
     // A notice shown before is out of date now.
     if (Desktop) Desktop->CloseNotice();
@@ -245,6 +249,25 @@ void TDlgMain::ShowWarning() {
     LBL_Warning->setGeometry(PN_CountDown->x(), top, width, textHeight);
     LBL_Warning->show();
     setFixedSize(this->width(), top + textHeight + PN_CountDown->y());
+}
+
+void TDlgMain::ShowTarget() {
+    const bool shown = Deadline.Clock == deadline::TClock::Wall;
+    PB_Progress->setTextVisible(shown);
+    if (!shown) return;
+    const QDateTime target = QDateTime::fromMSecsSinceEpoch(Deadline.End);
+    const QString time = target.time().toString(QStringLiteral("HH:mm:ss"));
+    QString text;
+    if (target.date() == QDateTime::fromMSecsSinceEpoch(Now().Wall).date()) {
+        text = Italian() ? QStringLiteral("Spegnimento alle %1").arg(time)
+                         : QStringLiteral("Power-off at %1").arg(time);
+    } else {
+        const QString date = QLocale().toString(target.date(), QLocale::ShortFormat);
+        text = Italian() ? QStringLiteral("Spegnimento il %1 alle %2").arg(date, time)
+                         : QStringLiteral("Power-off on %1 at %2").arg(date, time);
+    }
+    // The bar's format reads "%" as the start of a placeholder.
+    PB_Progress->setFormat(QString(text).replace(QLatin1Char('%'), QLatin1String("%%")));
 }
 
 void TDlgMain::Notice(int32_t seconds) {

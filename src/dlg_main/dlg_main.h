@@ -180,6 +180,9 @@ private:
     void ShowCount(int32_t seconds);
     void SetRed(bool red);
     void ShowWarning();
+    // A count to a moment on the calendar shows that moment in the bar, so
+    // that a target other than the one meant is seen.
+    void ShowTarget();
     void OnOutlook(power_outlook::TAbility ability, const std::vector<platform::LoginInhibitor>& locks);
     void OnShutdownBlock(bool blocked);
     void OnNoticeAction(const std::string& action);

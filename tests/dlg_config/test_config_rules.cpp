@@ -202,7 +202,8 @@ struct ApplyCase {
     const char* name;
     TConfigInput input;
     TApplyState expected;
-    std::u16string errorText = {};
+    std::u16string errorText = {};          // Unchanged: the text that did not convert
+    TConfigFault why = TConfigFault::None;  // Disabled: the reason given
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) {
@@ -219,7 +220,11 @@ TEST_P(ApplyRuleTest, EnablesApplyExactlyWhenTheSettingsCanBeHandedOver) {
         EXPECT_EQ(verdict.Error.Fault, TConfigFault::NotAnInteger);
         EXPECT_EQ(verdict.Error.Text, c.errorText);
     } else {
-        EXPECT_EQ(verdict.Error.Fault, TConfigFault::None);
+        EXPECT_EQ(verdict.Error.Fault, c.why);
+        // A disabled Apply always says why.
+        if (c.expected == TApplyState::Disabled) {
+            EXPECT_FALSE(ConfigErrorMessage(verdict.Error).empty());
+        }
     }
 }
 
@@ -227,54 +232,138 @@ const TDateTime HalfPastTen = At(2026, 3, 14, 10, 30, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ApplyRuleTest,
-    ::testing::Values(
-        ApplyCase{"CountdownFormDefault", Countdown(u"0", u"1", u"0"), TApplyState::Enabled},
-        ApplyCase{"CountdownAllZero", Countdown(u"0", u"0", u"0"), TApplyState::Enabled},
-        ApplyCase{"EmptyHours", Countdown(u"", u"1", u"0"), TApplyState::Disabled},
-        ApplyCase{"EmptyMinutes", Countdown(u"0", u"", u"0"), TApplyState::Disabled},
-        ApplyCase{"EmptySeconds", Countdown(u"0", u"1", u""), TApplyState::Disabled},
-        ApplyCase{"EmptyBeforeBadText", Countdown(u"", u"99999999999", u"0"), TApplyState::Disabled},
-        ApplyCase{"Minutes59", Countdown(u"0", u"59", u"0"), TApplyState::Enabled},
-        ApplyCase{"Minutes60", Countdown(u"0", u"60", u"0"), TApplyState::Disabled},
-        ApplyCase{"Seconds59", Countdown(u"0", u"0", u"59"), TApplyState::Enabled},
-        ApplyCase{"Seconds60", Countdown(u"0", u"0", u"60"), TApplyState::Disabled},
-        ApplyCase{"NegativeMinutesPass", Countdown(u"0", u"-5", u"0"), TApplyState::Enabled},
-        ApplyCase{"NegativeSecondsPass", Countdown(u"1", u"0", u"-30"), TApplyState::Enabled},
-        ApplyCase{"LargestDelayThatFits", Countdown(u"596523", u"14", u"7"), TApplyState::Enabled},
-        ApplyCase{"OneSecondTooLong", Countdown(u"596523", u"14", u"8"), TApplyState::Disabled},
-        ApplyCase{"SpinnerMaximumHours", Countdown(u"1000000", u"0", u"0"), TApplyState::Disabled},
-        ApplyCase{"NegativeDelayTooLong", Countdown(u"-596524", u"0", u"0"), TApplyState::Disabled},
-        ApplyCase{"MinutesNotAnInteger", Countdown(u"0", u"99999999999", u"0"), TApplyState::Unchanged,
-                  u"99999999999"},
-        ApplyCase{"SecondsNotAnInteger", Countdown(u"0", u"1", u"4294967296"), TApplyState::Unchanged,
-                  u"4294967296"},
-        ApplyCase{"HoursTooLongForThirtyTwoBits", Countdown(u"99999999999", u"1", u"0"), TApplyState::Disabled},
-        ApplyCase{"MinutesTooLargeBeforeBadSeconds", Countdown(u"0", u"60", u"99999999999"),
-                  TApplyState::Disabled},
-        ApplyCase{"WaitNothingChecked", WaitFor(u"0", u"1", u"0", {}), TApplyState::Disabled},
-        ApplyCase{"WaitOneChecked", WaitFor(u"0", u"0", u"0", Items(1)), TApplyState::Enabled},
-        ApplyCase{"Wait63Checked", WaitFor(u"0", u"0", u"0", Items(63)), TApplyState::Enabled},
-        ApplyCase{"Wait64Checked", WaitFor(u"0", u"0", u"0", Items(64)), TApplyState::Disabled},
-        ApplyCase{"WaitMinutes60", WaitFor(u"0", u"60", u"0", Items(1)), TApplyState::Disabled},
-        ApplyCase{"WaitEmptyDelay", WaitFor(u"0", u"0", u"", Items(1)), TApplyState::Disabled},
-        ApplyCase{"TimerDifferenceZero", Timer(HalfPastTen, HalfPastTen), TApplyState::Disabled},
-        ApplyCase{"TimerJustAhead", Timer(At(2026, 3, 14, 10, 30, 0, 1), HalfPastTen), TApplyState::Enabled},
-        ApplyCase{"TimerPassed", Timer(At(2026, 3, 14, 10, 29, 59), HalfPastTen), TApplyState::Disabled},
-        ApplyCase{"TimerEarlierTimeLaterDay", Timer(At(2026, 3, 15, 9, 0, 0), HalfPastTen), TApplyState::Enabled},
-        // Opened at 10:00, target 11:00, now 10:40: still ahead, though the
-        // dialog has been open longer than the time left.
-        ApplyCase{"TimerAheadAfterLongOpen", Timer(At(2026, 3, 14, 11, 0, 0), At(2026, 3, 14, 10, 40, 0)),
-                  TApplyState::Enabled},
-        ApplyCase{"TimerIgnoresDelayFields",
-                  [] {
-                      TConfigInput in = Timer(At(2026, 3, 14, 12, 0, 0), HalfPastTen);
-                      in.Minutes = u"99999999999";
-                      in.Seconds = u"";
-                      return in;
-                  }(),
-                  TApplyState::Enabled},
-        ApplyCase{"TimerWithin32Bits", Timer(HalfPastTen + 24855, HalfPastTen), TApplyState::Enabled},
-        ApplyCase{"TimerBeyond32Bits", Timer(HalfPastTen + 24856, HalfPastTen), TApplyState::Disabled}),
+    ::
+        testing::
+            Values(
+                ApplyCase{"CountdownFormDefault", Countdown(u"0", u"1", u"0"), TApplyState::Enabled},
+                ApplyCase{"CountdownAllZero", Countdown(u"0", u"0", u"0"), TApplyState::Enabled},
+                ApplyCase{"EmptyHours",
+                          Countdown(u"", u"1", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::EmptyDelayField},
+                ApplyCase{"EmptyMinutes",
+                          Countdown(u"0", u"", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::EmptyDelayField},
+                ApplyCase{"EmptySeconds",
+                          Countdown(u"0", u"1", u""),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::EmptyDelayField},
+                ApplyCase{"EmptyBeforeBadText",
+                          Countdown(u"", u"99999999999", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::EmptyDelayField},
+                ApplyCase{"Minutes59", Countdown(u"0", u"59", u"0"), TApplyState::Enabled},
+                ApplyCase{"Minutes60",
+                          Countdown(u"0", u"60", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::MinutesTooLarge},
+                ApplyCase{"Seconds59", Countdown(u"0", u"0", u"59"), TApplyState::Enabled},
+                ApplyCase{"Seconds60",
+                          Countdown(u"0", u"0", u"60"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::SecondsTooLarge},
+                ApplyCase{"NegativeMinutesPass", Countdown(u"0", u"-5", u"0"), TApplyState::Enabled},
+                ApplyCase{"NegativeSecondsPass", Countdown(u"1", u"0", u"-30"), TApplyState::Enabled},
+                ApplyCase{"LargestDelayThatFits", Countdown(u"596523", u"14", u"7"), TApplyState::Enabled},
+                ApplyCase{"OneSecondTooLong",
+                          Countdown(u"596523", u"14", u"8"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::WaitTooLong},
+                ApplyCase{"SpinnerMaximumHours",
+                          Countdown(u"1000000", u"0", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::WaitTooLong},
+                ApplyCase{"NegativeDelayTooLong",
+                          Countdown(u"-596524", u"0", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::WaitTooLong},
+                ApplyCase{"MinutesNotAnInteger", Countdown(u"0", u"99999999999", u"0"),
+                          TApplyState::Unchanged, u"99999999999"},
+                ApplyCase{"SecondsNotAnInteger", Countdown(u"0", u"1", u"4294967296"), TApplyState::Unchanged,
+                          u"4294967296"},
+                ApplyCase{"HoursTooLongForThirtyTwoBits",
+                          Countdown(u"99999999999", u"1", u"0"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::WaitTooLong},
+                ApplyCase{"MinutesTooLargeBeforeBadSeconds",
+                          Countdown(u"0", u"60", u"99999999999"),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::MinutesTooLarge},
+                ApplyCase{"WaitNothingChecked",
+                          WaitFor(u"0", u"1", u"0", {}),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::NoProcessChecked},
+                ApplyCase{"WaitOneChecked", WaitFor(u"0", u"0", u"0", Items(1)), TApplyState::Enabled},
+                ApplyCase{"Wait63Checked", WaitFor(u"0", u"0", u"0", Items(63)), TApplyState::Enabled},
+                ApplyCase{
+                    "Wait64Checked",
+                    WaitFor(u"0", u"0", u"0", Items(64)),
+                    TApplyState::Disabled,
+                    {},
+                    TConfigFault::TooManyProcesses},
+                ApplyCase{
+                    "WaitMinutes60",
+                    WaitFor(u"0", u"60", u"0", Items(1)),
+                    TApplyState::Disabled,
+                    {},
+                    TConfigFault::MinutesTooLarge},
+                ApplyCase{
+                    "WaitEmptyDelay",
+                    WaitFor(u"0", u"0", u"", Items(1)),
+                    TApplyState::Disabled,
+                    {},
+                    TConfigFault::EmptyDelayField},
+                ApplyCase{
+                    "TimerDifferenceZero",
+                    Timer(HalfPastTen, HalfPastTen),
+                    TApplyState::Disabled,
+                    {},
+                    TConfigFault::TimeExceeded},
+                ApplyCase{
+                    "TimerJustAhead", Timer(At(2026, 3, 14, 10, 30, 0, 1), HalfPastTen),
+                    TApplyState::Enabled},
+                ApplyCase{
+                    "TimerPassed",
+                    Timer(At(2026, 3, 14, 10, 29, 59), HalfPastTen),
+                    TApplyState::Disabled,
+                    {},
+                    TConfigFault::TimeExceeded},
+                ApplyCase{
+                    "TimerEarlierTimeLaterDay", Timer(At(2026, 3, 15, 9, 0, 0), HalfPastTen),
+                    TApplyState::Enabled},
+                // Opened at 10:00, target 11:00, now 10:40: still ahead, though the
+                // dialog has been open longer than the time left.
+                ApplyCase{
+                    "TimerAheadAfterLongOpen",
+                    Timer(At(2026, 3, 14, 11, 0, 0), At(2026, 3, 14, 10, 40, 0)), TApplyState::Enabled},
+                ApplyCase{
+                    "TimerIgnoresDelayFields",
+                    [] {
+                        TConfigInput in = Timer(At(2026, 3, 14, 12, 0, 0), HalfPastTen);
+                        in.Minutes = u"99999999999";
+                        in.Seconds = u"";
+                        return in;
+                    }(),
+                    TApplyState::Enabled},
+                ApplyCase{"TimerWithin32Bits", Timer(HalfPastTen + 24855, HalfPastTen), TApplyState::Enabled},
+                ApplyCase{"TimerBeyond32Bits",
+                          Timer(HalfPastTen + 24856, HalfPastTen),
+                          TApplyState::Disabled,
+                          {},
+                          TConfigFault::WaitTooLong}),
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 // --------------------------------------------------------- the hand-over

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -413,6 +414,91 @@ TEST_F(DlgConfigTest, TimerCountsFromNowToTheChosenMoment) {
     EXPECT_EQ(DlgMain->WallClockTarget, EpochMsFromUniversal(LocalToUniversal(At(2026, 3, 14, 12, 0))));
     EXPECT_TRUE(DlgMain->isVisible());
     DlgMain->close();
+}
+
+// The picker opens at the current time with the hours selected; what is
+// typed there, separators and all, lands in the sections meant for it.
+TEST_F(DlgConfigTest, TypedTimeLandsWhereMeant) {
+    const struct {
+        const char* typed;
+        TDateTime opened;
+        QTime expected;
+        int32_t secondsLeft;
+    } cases[] = {
+        {"23:30:00", At(2026, 3, 14, 7, 56, 12), QTime(23, 30, 0), 15 * 3600 + 33 * 60 + 48},
+        {"9:05:00", At(2026, 3, 14, 7, 56, 12), QTime(9, 5, 0), 3600 + 8 * 60 + 48},
+        {"21:15", At(2026, 3, 14, 7, 56, 12), QTime(21, 15, 0), 13 * 3600 + 18 * 60 + 48},
+        {"9:05", At(2026, 3, 14, 7, 56, 12), QTime(9, 5, 0), 3600 + 8 * 60 + 48},
+        {"233000", At(2026, 3, 14, 7, 56, 12), QTime(23, 30, 0), 15 * 3600 + 33 * 60 + 48},
+        {"08:45:00", At(2026, 3, 14, 8, 5, 1), QTime(8, 45, 0), 39 * 60 + 59},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ClockNow = c.opened;
+        delete DlgConfig;
+        DlgConfig = dlg = new TDlgConfig();
+        dlg->show();
+        SetMode(cmTimer);
+        dlg->DTP_Time->setFocus();
+        dlg->DTP_Time->setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(dlg->DTP_Time, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dlg->DTP_Time->time(), c.expected);
+        ASSERT_TRUE(dlg->BT_Apply->isEnabled());
+        QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
+        EXPECT_EQ(DlgMain->SecondsLeft, c.secondsLeft);
+        DlgMain->hide();
+    }
+}
+
+// A date typed in the user's format, from its first section on, even one
+// whose day comes before today's in this month.
+TEST_F(DlgConfigTest, TypedDateLandsWhereMeant) {
+    ClockNow = At(2026, 12, 25, 10, 0);
+    const QLocale previous;
+    for (const char* locale : {"en_US", "it_IT", "en_GB", "de_DE", "C"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        delete DlgConfig;
+        DlgConfig = dlg = new TDlgConfig();
+        dlg->show();
+        SetMode(cmTimer);
+        for (const QDate wanted : {QDate(2027, 12, 24), QDate(2027, 1, 1), QDate(2026, 12, 31)}) {
+            const QString typed = wanted.toString(dlg->DTP_Date->displayFormat());
+            SCOPED_TRACE(std::string(locale) + " " + typed.toStdString());
+            dlg->DTP_Date->setFocus();
+            dlg->DTP_Date->setCurrentSectionIndex(0);
+            QTest::keyClicks(dlg->DTP_Date, typed);
+            EXPECT_EQ(dlg->DTP_Date->date().toString(Qt::ISODate), wanted.toString(Qt::ISODate));
+            dlg->DTP_Time->setFocus();
+        }
+    }
+    QLocale::setDefault(previous);
+}
+
+// A disabled Apply says why, beside it and in its tooltip; an enabled one
+// says nothing.
+TEST_F(DlgConfigTest, DisabledApplySaysWhy) {
+    const struct {
+        int mode;
+        const char* minutes;
+        QTime time;
+        QString reason;
+    } cases[] = {
+        {cmTimer, "1", QTime(9, 0), QStringLiteral("Time already exceeded.")},
+        {cmCountdown, "60", QTime(12, 0), QStringLiteral("The minutes must be less than 60.")},
+        {cmCountdown, "", QTime(12, 0), QStringLiteral("Fill in the hours, minutes and seconds.")},
+        {cmWaitForProcess, "1", QTime(12, 0), QStringLiteral("Check the processes to wait for.")},
+        {cmCountdown, "1", QTime(12, 0), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        SetMode(c.mode);
+        dlg->DTP_Time->setTime(c.time);
+        dlg->STR_DelayM->setText(QString::fromLatin1(c.minutes));
+        EXPECT_EQ(dlg->BT_Apply->isEnabled(), c.reason.isEmpty());
+        EXPECT_EQ(dlg->LBL_ApplyReason->isVisible(), !c.reason.isEmpty());
+        EXPECT_EQ(dlg->LBL_ApplyReason->text(), c.reason);
+        EXPECT_EQ(dlg->BT_Apply->toolTip(), c.reason);
+    }
 }
 
 TEST_F(DlgConfigTest, TimerReachesTheWallClockTimeAcrossAClockChange) {

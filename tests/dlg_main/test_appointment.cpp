@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -101,6 +103,37 @@ TEST_F(Appointment, AMomentOnTheCalendarFollowsTheCalendar) {
     EXPECT_EQ(window->SecondsLeft, 19);
     Tick(19);
     EXPECT_EQ(power.calls(), 1);
+}
+
+// The moment itself is shown, so that a target other than the one meant is
+// seen; more time moves it. A countdown has no moment to show.
+TEST_F(Appointment, AMomentOnTheCalendarIsShownInTheBar) {
+    const auto shown = [](int64_t ms, bool withDate) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms);
+        const QString time = at.time().toString(QStringLiteral("HH:mm:ss"));
+        return withDate ? QLocale().toString(at.date(), QLocale::ShortFormat) + QStringLiteral(" at ") + time
+                        : QStringLiteral("at ") + time;
+    };
+    int64_t target = clock.now().Wall + 120'500;
+    window->WallClockTarget = target;
+    Start(120);
+    EXPECT_TRUE(window->PB_Progress->isTextVisible());
+    EXPECT_EQ(window->PB_Progress->text(), QStringLiteral("Power-off ") + shown(target, false));
+    window->AddTime(300);
+    target += 300'000;
+    EXPECT_EQ(window->PB_Progress->text(), QStringLiteral("Power-off ") + shown(target, false));
+    window->close();
+
+    window = std::make_unique<TDlgMain>();
+    target = clock.now().Wall + 3 * 86'400'000LL;
+    window->WallClockTarget = target;
+    Start(3 * 86'400);
+    EXPECT_EQ(window->PB_Progress->text(), QStringLiteral("Power-off on ") + shown(target, true));
+    window->close();
+
+    window = std::make_unique<TDlgMain>();
+    Start(600);
+    EXPECT_FALSE(window->PB_Progress->isTextVisible());
 }
 
 TEST_F(Appointment, AMomentAlreadyPastWhenShownPowersOffAtOnce) {
