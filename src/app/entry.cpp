@@ -40,7 +40,7 @@ int HalvaneMain(int& argc, char** argv) {
         case CommandAction::PowerOffNow:
             if (!RequestShutdown(PowerOffFlags)) {
                 boxes = StartBoxApplication();
-                ShowSystemError();
+                ShowPowerOffError();
             }
             break;
         case CommandAction::StartWindows:

@@ -480,7 +480,7 @@ void TDlgConfig::FormClose() {
         DlgMain->ShowForm();
         return;
     }
-    if (!RequestShutdown(PowerOffFlags)) ShowSystemError();
+    if (!RequestShutdown(PowerOffFlags)) ShowPowerOffError();
     DlgMain->close();
 }
 

@@ -21,7 +21,7 @@ struct TSectionTyping {
     std::vector<TSectionSpec> Specs;
     std::vector<int> Values;
     int Section = 0;
-    int Digits = 0;          // digits typed into the current section so far
+    int Digits = 0;           // digits typed into the current section so far
     bool HandedOver = false;  // the current section was reached by filling the one before
 };
 

@@ -107,12 +107,24 @@ private:
         for (size_t i = 0; i < Kinds.size(); ++i) {
             const int v = std::max(Typing->Values[i], Typing->Specs[i].Min);
             switch (Kinds[i]) {
-                case QDateTimeEdit::HourSection: hour = v; break;
-                case QDateTimeEdit::MinuteSection: minute = v; break;
-                case QDateTimeEdit::SecondSection: second = v; break;
-                case QDateTimeEdit::DaySection: day = v; break;
-                case QDateTimeEdit::MonthSection: month = v; break;
-                default: year = v; break;
+                case QDateTimeEdit::HourSection:
+                    hour = v;
+                    break;
+                case QDateTimeEdit::MinuteSection:
+                    minute = v;
+                    break;
+                case QDateTimeEdit::SecondSection:
+                    second = v;
+                    break;
+                case QDateTimeEdit::DaySection:
+                    day = v;
+                    break;
+                case QDateTimeEdit::MonthSection:
+                    month = v;
+                    break;
+                default:
+                    year = v;
+                    break;
             }
         }
         day = std::min(day, QDate(year, month, 1).daysInMonth());

@@ -294,7 +294,7 @@ void TDlgMain::PowerOffAtZero() {
         return;
     }
     close();
-    if (!requested) ShowSystemError();
+    if (!requested) ShowPowerOffError();
     InPowerOff = false;
     emit Closed();
 }

@@ -64,6 +64,18 @@ constexpr uint32_t ErrorMoreData = 234;
 // lock (logind's BlockedByInhibitorLock). Bit 29 marks a code an
 // application defines, as Windows reserves it.
 constexpr uint32_t ErrorShutdownBlocked = 0x20000001;
+// Why else a power-off request failed, where the system tells these apart
+// (Linux): no system message bus to reach, no login manager on it, a
+// system that cannot power off at all (CanPowerOff "na"), a password that
+// could not be asked for, no answer in time (the request may still be
+// carried out). Refusals of the user are ErrorAccessDenied.
+constexpr uint32_t ErrorNoMessageBus = 0x20000002;
+constexpr uint32_t ErrorNoLoginManager = 0x20000003;
+constexpr uint32_t ErrorPowerOffNotAvailable = 0x20000004;
+constexpr uint32_t ErrorNeedsPassword = 0x20000005;
+constexpr uint32_t ErrorPowerOffNoAnswer = 0x20000006;
+// Windows' ERROR_PRIVILEGE_NOT_HELD: the user may not shut the system down.
+constexpr uint32_t ErrorPrivilegeNotHeld = 1314;
 
 // --------------------------------------------------------------- power-off
 // Enables what the system needs and asks it to power the machine off with

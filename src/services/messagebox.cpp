@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +15,8 @@
 
 namespace {
 QPointer<QWidget> BoxOwner;
+// Room beside a box's caption for the frame's icon and buttons.
+constexpr int CaptionFrameRoom = 120;
 // The boxes whose event loop runs, the innermost last.
 std::vector<QPointer<QMessageBox>> OpenBoxes;
 }  // namespace
@@ -100,6 +104,13 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
     // The texts come from the program, the system and the command line: shown
     // as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    // Never narrower than its caption, which the window manager draws with
+    // the frame's buttons beside it and would otherwise cut short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(caption) + CaptionFrameRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     OpenBoxes.emplace_back(&box);
     box.exec();
     OpenBoxes.pop_back();

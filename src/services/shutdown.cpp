@@ -28,3 +28,11 @@ void ShowSystemError() {
     const QString text = QString::fromStdString(platform::LastErrorText());
     ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()), text, BoxIcon::Error);
 }
+
+void ShowPowerOffError() {
+    const platform::SystemError error = platform::GetLastError();
+    const std::u16string text =
+        PowerOffFailureText(error.code, QString::fromStdString(platform::LastErrorText()).toStdU16String());
+    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()),
+                   QString::fromStdU16String(text), BoxIcon::Error);
+}

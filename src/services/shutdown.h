@@ -15,6 +15,9 @@ bool RequestShutdown(uint32_t flags);
 
 // Shows the text of the thread's last error in an error box.
 void ShowSystemError();
+// The error box after RequestShutdown returned false: that the computer was
+// not switched off, why in plain words, and the system's text.
+void ShowPowerOffError();
 
 // The service RequestShutdown calls (default platform::PowerOff); tests put
 // a recording fake in its place. Returns the previous one.

@@ -1,5 +1,7 @@
 #include "services/texts.h"
 
+#include "platform/platform.h"
+
 uint16_t LanguageId = 0;
 
 std::u16string CommandErrorText(CommandError error) {
@@ -85,4 +87,46 @@ std::u16string HelpText() {
         u"/TITLE testo -> titolo della finestra\n\n"
         u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
         u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
+}
+
+std::u16string PowerOffFailureText(uint32_t code, const std::u16string& systemText) {
+    // No answer in time is no refusal: the request may still be carried
+    // out, and the system's text says so in plain words already.
+    if (code == platform::ErrorPowerOffNoAnswer)
+        return Tr(u"The computer has not been switched off yet.",
+                  u"Il computer non \u00e8 ancora stato spento.") +
+               std::u16string(u"\n\n") + systemText;
+    const char16_t* why = nullptr;
+    switch (code) {
+        case platform::ErrorNoMessageBus:
+            why = Tr(u"The system's message bus (D-Bus) cannot be reached.",
+                     u"Il bus dei messaggi di sistema (D-Bus) non \u00e8 raggiungibile.");
+            break;
+        case platform::ErrorNoLoginManager:
+            why = Tr(u"The login manager (systemd-logind) is not running.",
+                     u"Il gestore degli accessi (systemd-logind) non \u00e8 in esecuzione.");
+            break;
+        case platform::ErrorAccessDenied:
+        case platform::ErrorPrivilegeNotHeld:
+            why = Tr(u"This user is not allowed to switch the computer off.",
+                     u"Questo utente non ha il permesso di spegnere il computer.");
+            break;
+        case platform::ErrorPowerOffNotAvailable:
+            why = Tr(u"This computer cannot be switched off from here: the system does not offer it.",
+                     u"Questo computer non pu\u00f2 essere spento da qui: il sistema non lo consente.");
+            break;
+        case platform::ErrorNeedsPassword:
+            why = Tr(u"Switching off needs a password, and none could be asked for.",
+                     u"Lo spegnimento richiede una password, che non \u00e8 stato possibile chiedere.");
+            break;
+        default:
+            why =
+                Tr(u"The system did not carry out the request.", u"Il sistema non ha eseguito la richiesta.");
+            break;
+    }
+    std::u16string text = Tr(u"The computer was not switched off.", u"Il computer non \u00e8 stato spento.");
+    text += u"\n\n";
+    text += why;
+    if (!systemText.empty()) text += u"\n\n" + systemText;
+    return text;
 }

@@ -43,3 +43,8 @@ std::u16string ErrorCaption();
 // The help box's caption and text in the language of LanguageId.
 std::u16string HelpCaption();
 std::u16string HelpText();
+
+// The box for a failed power-off request: first that the computer was not
+// switched off, then why in plain words (by the status code of the failure),
+// then the system's own text.
+std::u16string PowerOffFailureText(uint32_t code, const std::u16string& systemText);

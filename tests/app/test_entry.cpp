@@ -98,6 +98,7 @@ const EntryCase EntryCases[] = {
      1,
      Error,
      "Halvane error",
+     "The computer was not switched off.\n\nThis user is not allowed to switch the computer off.\n\n"
      "Interactive authentication required."},
     {"RefusedPowerOffItalianCaption",
      {"/DELAYS", "0"},
@@ -106,6 +107,7 @@ const EntryCase EntryCases[] = {
      1,
      Error,
      "Errore di Halvane",
+     "Il computer non \u00e8 stato spento.\n\nQuesto utente non ha il permesso di spegnere il computer.\n\n"
      "Accesso negato."},
     {"Help", {"/HELP"}, "C.UTF-8", nullptr, 0, Info, "Halvane help", {}},
     {"HelpItalian", {"/?"}, "it_IT.UTF-8", nullptr, 0, Info, "Aiuto di Halvane", {}},
@@ -144,7 +146,9 @@ TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
     EXPECT_EQ(RunHalvane({"/PID", "abc"}), 0);
     const std::string written = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(written, "Halvane error\nNo logind here.\nHalvane error\nInvalid process ID.\n/PID abc\n");
+    EXPECT_EQ(written,
+              "Halvane error\nThe computer was not switched off.\n\nThis user is not allowed to switch the "
+              "computer off.\n\nNo logind here.\nHalvane error\nInvalid process ID.\n/PID abc\n");
     EXPECT_EQ(power.calls(), 1);
     EXPECT_TRUE(answerer.boxes().empty());
 }

@@ -210,13 +210,15 @@ TEST_F(DlgConfigTest, ZeroCountdownPowersOffOnceWithoutShowingTheCountdown) {
 }
 
 TEST_F(DlgConfigTest, RefusedPowerOffShowsTheSystemTextAndEnds) {
-    power.FailWith("Interactive authentication required.");
+    power.FailWith("Interactive authentication required.", platform::ErrorNeedsPassword);
     halvane_test::BoxAnswerer answer;
     SetDelay("0", "0", "0");
     QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_EQ(power.calls(), 1);
     ASSERT_EQ(answer.boxes().size(), 1u);
-    EXPECT_EQ(answer.boxes()[0].text, QStringLiteral("Interactive authentication required."));
+    EXPECT_EQ(answer.boxes()[0].text,
+              QStringLiteral("The computer was not switched off.\n\nSwitching off needs a password, and none "
+                             "could be asked for.\n\nInteractive authentication required."));
     EXPECT_EQ(answer.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(MainShows(), 0);
     EXPECT_EQ(MainCloses(), 1);

@@ -464,11 +464,13 @@ TEST_F(BlockedPowerOff, AbortWhileWaitingRequestsNothingMore) {
 
 TEST_F(BlockedPowerOff, AnyOtherRefusalKeepsTheBox) {
     halvane_test::BoxAnswerer answerer;
-    power.FailWith("Interactive authentication required.");
+    power.FailWith("Interactive authentication required.", platform::ErrorNeedsPassword);
     Start(1);
     Tick();
     ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("Interactive authentication required."));
+    EXPECT_EQ(answerer.boxes()[0].text,
+              QStringLiteral("The computer was not switched off.\n\nSwitching off needs a password, and none "
+                             "could be asked for.\n\nInteractive authentication required."));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed->count(), 1);
 }

@@ -321,13 +321,15 @@ TEST_F(CountdownWindow, ClosedBeforeAQueuedZeroPowerOffRequestsNothing) {
 }
 
 TEST_F(CountdownWindow, ARefusedPowerOffShowsTheSystemTextAfterTheWindowHasClosed) {
-    power.FailWith("Interactive authentication required.");
+    power.FailWith("Interactive authentication required.", platform::ErrorNeedsPassword);
     halvane_test::BoxAnswerer answerer;
     Start(1);
     Tick();
     EXPECT_EQ(power.calls(), 1);
     ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("Interactive authentication required."));
+    EXPECT_EQ(answerer.boxes()[0].text,
+              QStringLiteral("The computer was not switched off.\n\nSwitching off needs a password, and none "
+                             "could be asked for.\n\nInteractive authentication required."));
     EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(window->isVisible());
     // The event loop may end only now, after the box.

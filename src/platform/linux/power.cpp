@@ -27,6 +27,26 @@ void SetErrnoError(int negativeErrno, const char* what = "") {
 // shutdown lock holds off with this error.
 constexpr const char* BlockedByInhibitorLock = "org.freedesktop.login1.BlockedByInhibitorLock";
 
+// The status code for a D-Bus error reply: the kinds of failure a user is
+// told apart in plain words, else the errno sd-bus gives the error.
+uint32_t BusErrorCode(const sd_bus_error& error) {
+    const struct {
+        const char* name;
+        uint32_t code;
+    } known[] = {
+        {SD_BUS_ERROR_SERVICE_UNKNOWN, ErrorNoLoginManager},
+        {SD_BUS_ERROR_NAME_HAS_NO_OWNER, ErrorNoLoginManager},
+        {SD_BUS_ERROR_ACCESS_DENIED, ErrorAccessDenied},
+        {SD_BUS_ERROR_AUTH_FAILED, ErrorAccessDenied},
+        {SD_BUS_ERROR_INTERACTIVE_AUTHORIZATION_REQUIRED, ErrorNeedsPassword},
+        {SD_BUS_ERROR_NOT_SUPPORTED, ErrorPowerOffNotAvailable},
+    };
+    for (const auto& k : known)
+        if (sd_bus_error_has_name(&error, k.name)) return k.code;
+    const int code = sd_bus_error_get_errno(&error);
+    return static_cast<uint32_t>(code > 0 ? code : EIO);
+}
+
 // The failing call's own message (a D-Bus error reply) when it brought one.
 void SetBusError(const sd_bus_error& error, int result) {
     if (sd_bus_error_has_name(&error, BlockedByInhibitorLock)) {
@@ -36,8 +56,7 @@ void SetBusError(const sd_bus_error& error, int result) {
         return;
     }
     if (sd_bus_error_is_set(&error) && error.message != nullptr && *error.message != '\0') {
-        const int code = sd_bus_error_get_errno(&error);
-        SetLastError(static_cast<uint32_t>(code > 0 ? code : EIO), error.message);
+        SetLastError(BusErrorCode(error), error.message);
         return;
     }
     SetErrnoError(result);
@@ -77,10 +96,15 @@ bool PowerOffAllowed(sd_bus* bus) {
         SetErrnoError(r);
         return false;
     }
-    if (std::strcmp(answer, "no") == 0 || std::strcmp(answer, "na") == 0) {
-        SetLastError(ErrorAccessDenied, std::string("The login manager does not allow this user to power "
-                                                    "the machine off (CanPowerOff: ") +
-                                            answer + ").");
+    if (std::strcmp(answer, "no") == 0) {
+        SetLastError(
+            ErrorAccessDenied,
+            "The login manager does not allow this user to power the machine off (CanPowerOff: no).");
+        return false;
+    }
+    if (std::strcmp(answer, "na") == 0) {
+        SetLastError(ErrorPowerOffNotAvailable,
+                     "The login manager says this machine cannot be powered off (CanPowerOff: na).");
         return false;
     }
     return true;
@@ -101,7 +125,7 @@ bool CallPowerOff(sd_bus* bus, uint64_t timeoutUsec) {
     if (r == -ETIMEDOUT) {
         // No answer is no refusal: logind may be waiting for a password
         // nobody types, and can still power off once it is typed.
-        SetLastError(static_cast<uint32_t>(ETIMEDOUT), LateAnswerText(timeoutUsec));
+        SetLastError(ErrorPowerOffNoAnswer, LateAnswerText(timeoutUsec));
         return false;
     }
     if (r < 0) {
@@ -145,6 +169,7 @@ bool PowerOff(uint32_t /*flags*/) {
     int r = sd_bus_open_system(&bus.bus);
     if (r < 0) {
         SetErrnoError(r, "Cannot connect to the system bus: ");
+        SetLastError(ErrorNoMessageBus, GetLastError().text);
         return false;
     }
     return PowerOffOn(bus.bus, PowerOffTimeoutUsec);

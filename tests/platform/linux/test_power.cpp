@@ -20,7 +20,7 @@ namespace {
 TEST(PowerOff, UnreachableBusIsAFailureWithItsReason) {
     platform::SetLastError(platform::ErrorSuccess);
     EXPECT_FALSE(platform::PowerOff(0x19));
-    EXPECT_NE(platform::GetLastError().code, platform::ErrorSuccess);
+    EXPECT_EQ(platform::GetLastError().code, platform::ErrorNoMessageBus);
     EXPECT_FALSE(platform::LastErrorText().empty());
     EXPECT_NE(platform::LastErrorText(), "The operation completed successfully.");
     // The socket is missing (ENOENT, 2): the errno's own text, not the text

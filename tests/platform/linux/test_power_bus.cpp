@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Answer { Yes, Refuse, Blocked, Never };
+enum class Answer { Yes, Refuse, Blocked, Never, NeedsPassword, NoService };
 
 // logind's Manager on the server end of a socket pair, served on a thread.
 class FakeLogind {
@@ -72,6 +72,13 @@ private:
                 // As systemd 257 refuses while a block-mode shutdown lock is held.
                 return sd_bus_error_set(error, "org.freedesktop.login1.BlockedByInhibitorLock",
                                         "Operation inhibited by \"Backup\" (PID 77), reason is \"Copying\".");
+            case Answer::NeedsPassword:
+                return sd_bus_error_set(error, "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
+                                        "Interactive authentication required.");
+            case Answer::NoService:
+                return sd_bus_error_set(
+                    error, "org.freedesktop.DBus.Error.ServiceUnknown",
+                    "The name org.freedesktop.login1 was not provided by any .service files");
             case Answer::Never:
                 // Kept unanswered, as a password prompt nobody answers keeps it.
                 logind->pending_ = sd_bus_message_ref(call);
@@ -109,17 +116,27 @@ TEST(PowerOffOn, ReportsWhatLogindAnswered) {
         bool result;
         uint32_t code;
         std::string text;
+        int powerOffCalls = 1;
     } cases[] = {
         {"Accepted", Answer::Yes, "challenge", true, platform::ErrorSuccess,
          "The operation completed successfully."},
-        {"Refused", Answer::Refuse, "challenge", false, EACCES, "Refused by the test."},
+        {"Refused", Answer::Refuse, "challenge", false, platform::ErrorAccessDenied, "Refused by the test."},
+        {"NeedsPassword", Answer::NeedsPassword, "challenge", false, platform::ErrorNeedsPassword,
+         "Interactive authentication required."},
+        {"NoLoginManager", Answer::NoService, "challenge", false, platform::ErrorNoLoginManager,
+         "The name org.freedesktop.login1 was not provided by any .service files"},
+        // CanPowerOff's refusals: the user may not, or the machine cannot.
+        {"NotAllowed", Answer::Yes, "no", false, platform::ErrorAccessDenied,
+         "The login manager does not allow this user to power the machine off (CanPowerOff: no).", 0},
+        {"NotAvailable", Answer::Yes, "na", false, platform::ErrorPowerOffNotAvailable,
+         "The login manager says this machine cannot be powered off (CanPowerOff: na).", 0},
         // A lock's answers of CanPowerOff still ask: PowerOff says whether the lock holds.
         {"InhibitedStillAsks", Answer::Yes, "inhibited", true, platform::ErrorSuccess,
          "The operation completed successfully."},
         {"Blocked", Answer::Blocked, "inhibitor-blocked", false, platform::ErrorShutdownBlocked,
          "Operation inhibited by \"Backup\" (PID 77), reason is \"Copying\"."},
         // No answer is no refusal: the box says the request is still waiting.
-        {"NotAnswered", Answer::Never, "challenge", false, ETIMEDOUT,
+        {"NotAnswered", Answer::Never, "challenge", false, platform::ErrorPowerOffNoAnswer,
          "The login manager has not answered the power-off request after 2 seconds (it may be waiting for "
          "a password). The request is still waiting and may still be carried out."},
     };
@@ -128,7 +145,7 @@ TEST(PowerOffOn, ReportsWhatLogindAnswered) {
         FakeLogind logind(c.answer, c.canPowerOff);
         ASSERT_NE(logind.client(), nullptr) << "the private connection did not start";
         EXPECT_EQ(platform::PowerOffOn(logind.client(), ShortTimeoutUsec), c.result);
-        EXPECT_EQ(logind.powerOffCalls(), 1);
+        EXPECT_EQ(logind.powerOffCalls(), c.powerOffCalls);
         EXPECT_EQ(platform::GetLastError().code, c.code);
         EXPECT_EQ(platform::LastErrorText(), c.text);
     }
