@@ -284,12 +284,14 @@ void TDlgMain::PowerOffAtZero() {
     // Closing the last window would end the event loop; it may end only
     // after the request and its error box.
     QEventLoopLocker keepLoop;
-    // Out of sight first; closed once the request has its answer, unless a
-    // program blocks the power-off, when the window comes back to wait.
-    hide();
+    // The request may wait long for its answer (a password prompt, a login
+    // manager that hangs): the window says so meanwhile, and closes once the
+    // answer is in, unless a program blocks the power-off, when it stays to wait.
+    ShowPowerOffWait(true);
     const bool requested = RequestShutdown(PowerOffFlags);
     if (!requested && platform::GetLastError().code == platform::ErrorShutdownBlocked) {
         InPowerOff = false;
+        ShowPowerOffWait(false);
         EnterBlockedWait();
         return;
     }
@@ -297,6 +299,23 @@ void TDlgMain::PowerOffAtZero() {
     if (!requested) ShowPowerOffError();
     InPowerOff = false;
     emit Closed();
+}
+
+void TDlgMain::ShowPowerOffWait(bool waiting) {
+    ShowCountdown(!waiting);
+    // A request on its way cannot be taken back.
+    BT_Abort->setEnabled(!waiting);
+    if (!waiting) {
+        ShowTarget();
+        return;
+    }
+    LBL_Wait->setText(QString::fromUtf16(Tr(u"Switching off ...", u"Spegnimento ...")));
+    PB_Progress->setFormat(
+        QString::fromUtf16(Tr(u"Waiting for the system to answer", u"In attesa della risposta del sistema")));
+    PB_Progress->setTextVisible(true);
+    // The answer is awaited on this thread: paint now, as no event is
+    // handled until it comes.
+    repaint();
 }
 
 void TDlgMain::BT_AbortClick() {

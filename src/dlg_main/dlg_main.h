@@ -183,6 +183,8 @@ private:
     // A count to a moment on the calendar shows that moment in the bar, so
     // that a target other than the one meant is seen.
     void ShowTarget();
+    // While a power-off request awaits its answer: what the window shows.
+    void ShowPowerOffWait(bool waiting);
     void OnOutlook(power_outlook::TAbility ability, const std::vector<platform::LoginInhibitor>& locks);
     void OnShutdownBlock(bool blocked);
     void OnNoticeAction(const std::string& action);

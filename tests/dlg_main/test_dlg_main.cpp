@@ -320,6 +320,31 @@ TEST_F(CountdownWindow, ClosedBeforeAQueuedZeroPowerOffRequestsNothing) {
     EXPECT_EQ(power.calls(), 0);
 }
 
+// While the request awaits its answer (a password prompt, a login manager
+// that hangs) the window stays on screen and says that it waits.
+TEST_F(CountdownWindow, ShowsThatItWaitsWhileThePowerOffRequestIsAnswered) {
+    bool visible = false, waitShown = false, numbersShown = true, abortEnabled = true;
+    QString wait, bar;
+    power.OnCall([&] {
+        visible = window->isVisible();
+        waitShown = window->LBL_Wait->isVisible();
+        numbersShown = window->LBL_SecV->isVisible();
+        abortEnabled = window->BT_Abort->isEnabled();
+        wait = window->LBL_Wait->text();
+        bar = window->PB_Progress->isTextVisible() ? window->PB_Progress->text() : QString();
+    });
+    Start(1);
+    Tick();
+    ASSERT_EQ(power.calls(), 1);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(waitShown);
+    EXPECT_FALSE(numbersShown);
+    EXPECT_FALSE(abortEnabled) << "a request on its way cannot be taken back";
+    EXPECT_EQ(wait, QStringLiteral("Switching off ..."));
+    EXPECT_EQ(bar, QStringLiteral("Waiting for the system to answer"));
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(CountdownWindow, ARefusedPowerOffShowsTheSystemTextAfterTheWindowHasClosed) {
     power.FailWith("Interactive authentication required.", platform::ErrorNeedsPassword);
     halvane_test::BoxAnswerer answerer;

@@ -109,7 +109,7 @@ class PowerOffRefused(FaultTest):
 
 class PowerOffSlow(FaultTest):
     """PowerOff answers after 30 s (the mock blocks inside the call): the
-    program must not hang with its window open, ask twice, or wait for ever."""
+    program shows that it waits, and must not ask twice or wait for ever."""
 
     def test_late_answer(self):
         for name, args in PATHS:
@@ -121,9 +121,16 @@ class PowerOffSlow(FaultTest):
                 start = time.monotonic()
                 proc = self.halvane(*args)
                 self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() == 1, 15), "no PowerOff")
-                # While the call is outstanding the countdown window is gone.
+                # While the call is outstanding the countdown window (where
+                # there is one) stays and says that it waits.
                 time.sleep(1)
-                self.assertEqual(self.fx.find_windows("Halvane"), [], "window still open during the call")
+                if name == "after countdown":
+                    self.assertNotEqual(self.fx.find_windows("Halvane"), [], "nothing shown during the call")
+                    keep = os.environ.get("HALVANE_SHOTS")
+                    if keep:
+                        self.fx.screenshot(os.path.join(keep, "poweroff-waiting.png"))
+                else:
+                    self.assertEqual(self.fx.find_windows("Halvane"), [], "a window for an immediate power-off")
                 try:
                     proc.wait(timeout=60)
                 except subprocess.TimeoutExpired:

@@ -51,15 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
                         u"SYSTEM TEXT"},
         FailureCase{"NeedsPassword", 0x09, platform::ErrorNeedsPassword,
                     NotOff + u"Switching off needs a password, and none could be asked for.\n\nSYSTEM TEXT"},
-        FailureCase{"AnyOther", 0x09, 5000, NotOff + u"The system did not carry out the request.\n\nSYSTEM TEXT"},
+        FailureCase{"AnyOther", 0x09, 5000,
+                    NotOff + u"The system did not carry out the request.\n\nSYSTEM TEXT"},
         // No answer yet is no refusal: it may still happen.
         FailureCase{"NoAnswerYet", 0x09, platform::ErrorPowerOffNoAnswer,
                     u"The computer has not been switched off yet.\n\nSYSTEM TEXT"},
         FailureCase{"ItalianNotAllowed", 0x10, platform::ErrorAccessDenied,
                     NonSpento + u"Questo utente non ha il permesso di spegnere il computer.\n\nSYSTEM TEXT"},
         FailureCase{"ItalianNotAvailable", 0x10, platform::ErrorPowerOffNotAvailable,
-                    NonSpento + u"Questo computer non pu\u00f2 essere spento da qui: il sistema non lo consente.\n\n"
-                                u"SYSTEM TEXT"}),
+                    NonSpento +
+                        u"Questo computer non pu\u00f2 essere spento da qui: il sistema non lo consente.\n\n"
+                        u"SYSTEM TEXT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
