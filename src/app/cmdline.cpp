@@ -55,6 +55,7 @@ struct OptionReader {
     uint32_t seen = 0;
     // The /DATE and /TIME arguments that set the target, for its errors.
     std::u16string dateArgument, timeArgument;
+    uint32_t ownPid = 0;
 
     CommandError Date(std::u16string_view value) {
         if (Count(value, u'/') != 2) return CommandError::InvalidDate;
@@ -157,6 +158,8 @@ struct OptionReader {
     CommandError Pid(std::u16string_view value) {
         uint32_t id = 0;
         if (!ScanNumbers(value, u"%u", {&id}).Exact() || id == 0) return CommandError::InvalidProcessId;
+        // Halvane's own process ends only when the wait has: it would wait for ever.
+        if (id == ownPid) return CommandError::OwnProcess;
         if (settings.pids.size() >= MaxPids) return CommandError::TooManyProcesses;
         settings.pids.push_back(id);
         return CommandError::None;
@@ -230,8 +233,8 @@ CommandLineResult Failure(CommandError error, const std::u16string& arguments) {
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std::time_t now,
-                                   const LocalTime& time) {
-    OptionReader reader{time, now, {}, {}, 0, {}, {}};
+                                   const LocalTime& time, uint32_t ownPid) {
+    OptionReader reader{time, now, {}, {}, 0, {}, {}, ownPid};
     for (size_t i = 1; i < args.size(); ++i) {
         if (IsHelp(args[i])) {
             CommandLineResult help;

@@ -55,6 +55,7 @@ struct LocalTime {
 };
 
 // Reads the arguments (the program's path first, skipped) left to right and
-// stops at the first error. `now` is the moment the options are read at.
+// stops at the first error. `now` is the moment the options are read at;
+// ownPid is the program's own process id, which /PID refuses (0: none).
 CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std::time_t now,
-                                   const LocalTime& time);
+                                   const LocalTime& time, uint32_t ownPid = 0);

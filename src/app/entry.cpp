@@ -23,7 +23,8 @@ const LocalTime SystemLocalTime{
 int HalvaneMain(int& argc, char** argv) {
     LanguageId = platform::GetSystemDefaultLangID() & 0x3FF;
     const CommandLineResult result =
-        ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime);
+        ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime,
+                         platform::GetCurrentProcessId());
 
     // Qt starts only for a box, so an immediate power-off needs no display.
     std::unique_ptr<QApplication> boxes;

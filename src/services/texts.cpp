@@ -36,6 +36,9 @@ std::u16string CommandErrorText(CommandError error) {
         case CommandError::TooManyProcesses:
             return Tr(u"At most 63 processes can be awaited.",
                       u"Si possono attendere al massimo 63 processi.");
+        case CommandError::OwnProcess:
+            return Tr(u"This is Halvane's own process: it would never end.",
+                      u"\u00c8 il processo di Halvane stesso: non terminerebbe mai.");
         case CommandError::NoDisplay:
             return Tr(
                 u"Cannot open the countdown window: no display.",

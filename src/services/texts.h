@@ -32,6 +32,7 @@ enum class CommandError {
     WaitTooLong,         // a well-formed wait past the longest one
     TooManyProcesses,    // more /PID than one wait can cover
     NoDisplay,           // the countdown window has no display to open on
+    OwnProcess,          // /PID of Halvane's own process, which would never end
 };
 
 // The text of an error, in the language of LanguageId.

@@ -100,12 +100,15 @@ ParseCase Helps(const char* name, std::vector<std::u16string> options) {
     return {name, std::move(options), A::Help};
 }
 
+// The process id the rules are told is the program's own.
+constexpr uint32_t OwnPid = 4321;
+
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, GivesActionAndSettings) {
     const ParseCase& c = GetParam();
     LanguageScope english(0x09);
-    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
+    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime, OwnPid);
     ASSERT_EQ(result.action, c.action);
     EXPECT_EQ(result.error, c.error);
     if (c.action == A::Error) {
@@ -269,6 +272,9 @@ const ParseCase ParseCases[] = {
     Ok("PidOrderKept", {u"/PID", u"3", u"/PID", u"1", u"/PID", u"2"}, 60, {3, 1, 2}),
     Ok("PidLargest", {u"/PID", u"4294967295"}, 60, {4294967295u}),
     Fails("PidZero", {u"/PID", u"0"}, E::InvalidProcessId),
+    // Halvane's own process would be waited for for ever; process 1 may stay.
+    Fails("PidOfHalvaneItself", {u"/PID", u"12", u"/PID", u"4321"}, E::OwnProcess),
+    Ok("PidOfInitStays", {u"/PID", u"1"}, 60, {1}),
     Fails("PidLetters", {u"/PID", u"abc"}, E::InvalidProcessId),
     Fails("PidEmpty", {u"/PID", u""}, E::InvalidProcessId),
     Fails("PidTooLongFor32Bits", {u"/PID", u"4294967296"}, E::InvalidProcessId),
