@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/running_countdown.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
@@ -100,7 +101,7 @@ void RunWindows(const RunSettings& settings) {
             ShowErrorMessage(NoProcessNamedText(missing));
         else
             ShowSystemError();
-    } else {
+    } else if (const auto running = TRunningCountdown::Meet(*DlgMain)) {
         if (DlgConfig != nullptr) {
             if (!named.empty()) {
                 named.insert(named.end(), settings.pids.begin(), settings.pids.end());

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "services/bus_pump.h"
+
 namespace {
 
 constexpr const char* LockWho = "Halvane";
@@ -19,66 +21,6 @@ constexpr const char* LockWhy = "Counting down to a scheduled power-off";
 std::string Utf8(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();
 }
-
-// One bus connection driven by the event loop. Dispatch runs the platform's
-// callbacks; they only queue events, so nothing is destroyed under it.
-class TBusPump : public QObject {
-public:
-    explicit TBusPump(std::unique_ptr<platform::BusLink> link) : link_(std::move(link)) {
-        read_ = new QSocketNotifier(link_->Fd(), QSocketNotifier::Read, this);
-        write_ = new QSocketNotifier(link_->Fd(), QSocketNotifier::Write, this);
-        timeout_ = new QTimer(this);
-        timeout_->setSingleShot(true);
-        connect(read_, &QSocketNotifier::activated, this, &TBusPump::Pump);
-        connect(write_, &QSocketNotifier::activated, this, &TBusPump::Pump);
-        connect(timeout_, &QTimer::timeout, this, &TBusPump::Pump);
-        Kick();
-    }
-
-    platform::BusLink& Link() { return *link_; }
-    bool Alive() const { return alive_; }
-
-    // After a call on the link: dispatch soon, so it is written out and the
-    // notifiers follow what the link waits for.
-    void Kick() {
-        if (kicked_ || !alive_) return;
-        kicked_ = true;
-        QMetaObject::invokeMethod(this, &TBusPump::Pump, Qt::QueuedConnection);
-    }
-
-    void Flush() {
-        if (!alive_) return;
-        link_->Flush();
-        Kick();  // what the flush may have read waits in the link
-    }
-
-private:
-    void Pump() {
-        kicked_ = false;
-        if (!alive_) return;
-        if (!link_->Dispatch()) {
-            // The bus has gone: stop watching it; calls on it fail quietly.
-            alive_ = false;
-            read_->setEnabled(false);
-            write_->setEnabled(false);
-            timeout_->stop();
-            return;
-        }
-        write_->setEnabled(link_->WantsWrite());
-        const int64_t timeout = link_->TimeoutMs();
-        if (timeout < 0)
-            timeout_->stop();
-        else
-            timeout_->start(static_cast<int>(std::min<int64_t>(timeout, 24 * 3600 * 1000)));
-    }
-
-    std::unique_ptr<platform::BusLink> link_;
-    QSocketNotifier* read_ = nullptr;
-    QSocketNotifier* write_ = nullptr;
-    QTimer* timeout_ = nullptr;
-    bool kicked_ = false;
-    bool alive_ = true;
-};
 
 class TDesktopBus : public QObject, public TDesktopPower {
 public:

@@ -1,11 +1,14 @@
 #include "services/messagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpacerItem>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -93,14 +96,19 @@ std::unique_ptr<QApplication> StartBoxApplication() {
     return std::make_unique<QApplication>(QtArgc(), QtArgv());
 }
 
-void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) {
-    if (!DisplayAvailable() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        std::fprintf(stderr, "%s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
-        std::fflush(stderr);
-        return;
-    }
-    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
-                    QMessageBox::Ok, owner);
+namespace {
+
+// False, with the box written to standard error, when no box can be shown.
+bool CanShowBoxes(const QString& caption, const QString& text) {
+    if (DisplayAvailable() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        return true;
+    std::fprintf(stderr, "%s\n%s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+    std::fflush(stderr);
+    return false;
+}
+
+// Shows the box until it is answered, or ended by EndOpenBoxes.
+void RunBox(QMessageBox& box, const QString& caption) {
     // The texts come from the program, the system and the command line: shown
     // as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -114,6 +122,29 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
     OpenBoxes.emplace_back(&box);
     box.exec();
     OpenBoxes.pop_back();
+}
+
+}  // namespace
+
+void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) {
+    if (!CanShowBoxes(caption, text)) return;
+    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
+                    QMessageBox::Ok, owner);
+    RunBox(box, caption);
+}
+
+int ShowChoiceBox(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons) {
+    if (!CanShowBoxes(caption, text)) return -1;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+    std::vector<QAbstractButton*> added;
+    for (const QString& label : buttons) added.push_back(box.addButton(label, QMessageBox::ActionRole));
+    if (!added.empty()) box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    // Escape and the close box answer nothing.
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(cancel);
+    RunBox(box, caption);
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? -1 : static_cast<int>(chosen - added.begin());
 }
 
 void EndOpenBoxes() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,12 @@ enum class BoxIcon { Information, Error };
 // (none named, or the one named does not answer) or no QApplication, writes
 // the caption and the text to standard error and returns at once.
 void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon);
+
+// A question box with the given buttons, the first the default one; the
+// index of the button pressed, or -1 for Escape, the close box, an ending
+// signal or no display (the question is then written to standard error and
+// taken as unanswered).
+int ShowChoiceBox(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons);
 
 // Ends every box that is open, innermost first, as its OK button would: the
 // program is asked to end (a termination signal) and must not stay behind a

@@ -86,3 +86,12 @@ std::optional<TPoint> PlaceForm(const TPlacement& place, uint32_t placement) {
 std::optional<TPoint> CenterFormOn(const TPlacement& place) {
     return PlaceForm(place, pfCentred);
 }
+
+TPoint PlaceBeside(const TRect& first, int32_t width, int32_t height, const TRect& area) {
+    int32_t y = first.bottom + BesideGap;
+    if (y + height > area.bottom) y = first.top - BesideGap - height;
+    // No room either way: under it, as far down as the area goes.
+    if (y < area.top) y = std::max(area.top, area.bottom - height);
+    const int32_t x = std::clamp(first.left, area.left, std::max(area.left, area.right - width));
+    return {x, y};
+}

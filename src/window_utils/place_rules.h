@@ -46,3 +46,10 @@ std::optional<TPoint> PlaceForm(const TPlacement& place, uint32_t placement);
 // PlaceForm with pfCentred: centred on the reference both ways, or in the
 // area from 0 to the limits without one.
 std::optional<TPoint> CenterFormOn(const TPlacement& place);
+
+// Where a second countdown window goes so that both are seen: under the
+// first one's frame with a gap, or above it when there is no room under it,
+// left edges aligned, kept inside the area (the screen's free area). Its own
+// outer size is width x height.
+constexpr int32_t BesideGap = 8;
+TPoint PlaceBeside(const TRect& first, int32_t width, int32_t height, const TRect& area);

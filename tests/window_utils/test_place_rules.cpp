@@ -102,4 +102,25 @@ TEST(PlaceForm, PlacementZeroLeavesTheFormWhereItIs) {
     EXPECT_EQ(CenterFormOn(place), PlaceForm(place, 0x204));
 }
 
+// A second countdown window beside the first: both wholly seen.
+TEST(PlaceBeside, BothWindowsAreSeen) {
+    const TRect area{0, 0, 1280, 1024};
+    const struct {
+        const char* name;
+        TRect first;
+        TPoint expected;
+    } rows[] = {
+        {"UnderTheCentredOne", {419, 416, 861, 609}, {419, 617}},
+        {"AboveOneNearTheBottom", {419, 800, 861, 993}, {419, 599}},
+        {"KeptInsideOnTheRight", {1000, 100, 1442, 293}, {838, 301}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TPoint at = PlaceBeside(r.first, 442, 193, area);
+        EXPECT_EQ(at, r.expected);
+        // Not overlapping the first one.
+        EXPECT_TRUE(at.y >= r.first.bottom || at.y + 193 <= r.first.top);
+    }
+}
+
 }  // namespace
