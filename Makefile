@@ -4,6 +4,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS  ?=
 
 .PHONY: all deps run test build format format-check check-includes sanitize tsan fuzz bench wine-test clean
 
@@ -49,16 +50,25 @@ wine-test: deps
 	cmake --build build-wine -j $(JOBS)
 	scripts/wine-test.sh build-wine $(JOBS)
 
-# Every libFuzzer target for FUZZ_SECONDS seconds.
+# Every libFuzzer target for FUZZ_SECONDS seconds, one after the other, from
+# the seed corpus in fuzz/corpus. The long mode, FUZZ_RUNS=10000000, runs them
+# all at once to that many runs each and writes their figures into the notes
+# of bench/RESULTS.md (scripts/fuzz-long.py).
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DHALVANE_FUZZ=ON -DHALVANE_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+ifneq ($(FUZZ_RUNS),)
+	scripts/fuzz-long.py $(FUZZ_RUNS)
+else
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	    [ -x "$$f" ] || continue; \
+	    name=$$(basename $$f); \
 	    echo "== $$f for $(FUZZ_SECONDS) s"; \
-	    mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$(basename $$f) || exit 1; \
+	    mkdir -p build-fuzz/corpus/$$name; \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name fuzz/corpus/$$name \
+	        || exit 1; \
 	done
+endif
 
 # Every benchmark beside the floor and the peer, in build-bench; writes bench/RESULTS.md.
 bench: deps
