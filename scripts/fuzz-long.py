@@ -40,7 +40,7 @@ def main():
         log.close()
         text = open(log.name, errors="replace").read()
         done = re.search(r"Done (\d+) runs in (\d+) second", text)
-        units = re.search(r"stat::number_executed_units:\s*(\d+)", text)
+        units = re.search(r"stat::number_of_executed_units:\s*(\d+)", text)
         corpus = len(os.listdir(os.path.join(ROOT, "build-fuzz", "corpus", name)))
         executed = int(units.group(1)) if units else int(done.group(1)) if done else 0
         seconds = int(done.group(2)) if done else 0

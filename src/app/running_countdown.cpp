@@ -27,7 +27,8 @@ QString CountText(int32_t seconds) {
     const countdown::THms hms = countdown::SplitSeconds(std::max(seconds, 0));
     QString text;
     if (hms.Hours > 0) text += QStringLiteral("%1 h ").arg(hms.Hours);
-    if (hms.Hours > 0 || hms.Minutes > 0) text += QStringLiteral("%1 m ").arg(hms.Minutes, 2, 10, QLatin1Char('0'));
+    if (hms.Hours > 0 || hms.Minutes > 0)
+        text += QStringLiteral("%1 m ").arg(hms.Minutes, 2, 10, QLatin1Char('0'));
     return text + QStringLiteral("%1 s").arg(hms.Seconds, 2, 10, QLatin1Char('0'));
 }
 
@@ -76,14 +77,17 @@ platform::CountdownHolder TRunningCountdown::Describe() const {
         if (Window.LBL_Wait->isVisible()) {
             what = Window.LBL_Wait->text();
         } else {
-            const QString at = QDateTime::currentDateTime().addSecs(Window.SecondsLeft).time().toString(
-                QStringLiteral("HH:mm:ss"));
+            const QString at = QDateTime::currentDateTime()
+                                   .addSecs(Window.SecondsLeft)
+                                   .time()
+                                   .toString(QStringLiteral("HH:mm:ss"));
             what = (Italian() ? QStringLiteral("spegnimento tra %1, alle %2")
                               : QStringLiteral("power-off in %1, at %2"))
                        .arg(CountText(Window.SecondsLeft), at);
         }
     }
-    me.description = (QStringLiteral("\u201c") + Window.windowTitle() + QStringLiteral("\u201d, ") + what).toStdString();
+    me.description =
+        (QStringLiteral("\u201c") + Window.windowTitle() + QStringLiteral("\u201d, ") + what).toStdString();
     return me;
 }
 
@@ -96,8 +100,10 @@ std::unique_ptr<TRunningCountdown> TRunningCountdown::Meet(TDlgMain& window) {
     if (holder) {
         QString text = Q(Tr(u"Halvane is already counting down", u"Halvane sta gi\u00e0 contando"));
         if (holder->pid != 0)
-            text += (Italian() ? QStringLiteral(" (processo %1)") : QStringLiteral(" (process %1)")).arg(holder->pid);
-        if (!holder->description.empty()) text += QStringLiteral(": ") + QString::fromStdString(holder->description);
+            text += (Italian() ? QStringLiteral(" (processo %1)") : QStringLiteral(" (process %1)"))
+                        .arg(holder->pid);
+        if (!holder->description.empty())
+            text += QStringLiteral(": ") + QString::fromStdString(holder->description);
         text += QStringLiteral(".\n\n");
         QStringList buttons;
         // Only a holder that answers can be asked to give way.
@@ -110,8 +116,9 @@ std::unique_ptr<TRunningCountdown> TRunningCountdown::Meet(TDlgMain& window) {
             text += Q(Tr(u"Run this one beside it?", u"Avviare questo accanto?"));
         }
         buttons << Q(Tr(u"Run &beside it", u"Avvia &accanto"));
-        const int choice = ShowChoiceBox(nullptr, Q(Tr(u"Halvane is already running", u"Halvane \u00e8 gi\u00e0 in esecuzione")),
-                                         text, buttons);
+        const int choice = ShowChoiceBox(
+            nullptr, Q(Tr(u"Halvane is already running", u"Halvane \u00e8 gi\u00e0 in esecuzione")), text,
+            buttons);
         if (choice < 0) return nullptr;
         const bool replace = canReplace && choice == 0;
         if (replace && platform::TakeOverCountdownMark(link))

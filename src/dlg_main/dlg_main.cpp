@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QDateTime>
 #include <QEventLoopLocker>
-#include <QLocale>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>

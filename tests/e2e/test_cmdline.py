@@ -22,14 +22,18 @@ class ImmediatePowerOff(hf.HalvaneTestCase):
         self.fx.refuse_poweroff(message)
         code, _, err = self.fx.run(["/DELAYS", "0"])
         self.assertEqual(code, 0)
-        self.assertEqual(err, f"Halvane error\n{message}\n")
+        # That it was not switched off, why in plain words, then logind's text.
+        self.assertEqual(err, "Halvane error\nThe computer was not switched off.\n\n"
+                              "Switching off needs a password, and none could be asked for.\n\n"
+                              f"{message}\n")
         self.assertEqual(self.fx.poweroff_calls(), [[True]])  # asked once, never again
 
     def test_refused_poweroff_italian_caption(self):
         self.fx.refuse_poweroff("Accesso negato.", "org.freedesktop.DBus.Error.AccessDenied")
         code, _, err = self.fx.run(["/DELAYS", "0"], lang="it_IT.UTF-8")
         self.assertEqual(code, 0)
-        self.assertEqual(err, "Errore di Halvane\nAccesso negato.\n")
+        self.assertEqual(err, "Errore di Halvane\nIl computer non \u00e8 stato spento.\n\n"
+                              "Questo utente non ha il permesso di spegnere il computer.\n\nAccesso negato.\n")
 
     def test_no_logind_on_the_bus(self):
         self.fx.stop_logind()
@@ -37,6 +41,8 @@ class ImmediatePowerOff(hf.HalvaneTestCase):
         self.assertEqual(code, 0)
         caption, text = err.split("\n", 1)
         self.assertEqual(caption, "Halvane error")
+        self.assertTrue(text.startswith("The computer was not switched off.\n\n"
+                                        "The login manager (systemd-logind) is not running.\n\n"), text)
         self.assertIn("org.freedesktop.login1", text)
 
 
@@ -48,6 +54,18 @@ class PowerOffNotAllowed(hf.HalvaneTestCase):
         self.assertEqual(code, 0)
         self.assertTrue(err.startswith("Halvane error\n"), err)
         self.assertIn("CanPowerOff: no", err)
+        self.assertEqual(self.fx.poweroff_calls(), [])
+
+
+class PowerOffNotAvailable(hf.HalvaneTestCase):
+    LOGIND_PARAMETERS = {"CanPowerOff": "na"}
+
+    def test_na_is_reported_in_its_own_words(self):
+        code, _, err = self.fx.run(["/DELAYS", "0"])
+        self.assertEqual(code, 0)
+        self.assertIn("This computer cannot be switched off from here", err)
+        self.assertNotIn("not allowed", err)
+        self.assertIn("CanPowerOff: na", err)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 

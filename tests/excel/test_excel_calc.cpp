@@ -29,11 +29,13 @@
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,78 @@ TEST_F(ExcelDriverOnCalc, WritesValuesFormatsAndTheSheetNameThenQuitsLeavingNoth
                 "LibreOffice Calc has quit");
 } catch (const uno::Exception& e) {
     ADD_FAILURE() << "UNO: " << rtl::OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr();
+}
+
+// The owner of an office in a child copy of this program: it starts one,
+// says where its folder is, and waits to be killed. It runs only when the
+// test below asks for it.
+TEST_F(ExcelDriverOnCalc, OwnerForTheTestBelow) {
+    if (std::getenv("HALVANE_TEST_OFFICE_OWNER") == nullptr) GTEST_SKIP() << "run by OfficeEndsWithItsOwner";
+    driver->Create();
+    // Descriptor 3 is the test's pipe; the test framework writes to 1.
+    [[maybe_unused]] const ssize_t n = write(3, "ready\n", 6);
+    pause();
+}
+
+// Killing the program that started an office, without Destroy, ends the
+// office and removes its folder: nothing runs on for good.
+TEST_F(ExcelDriverOnCalc, OfficeEndsWithItsOwner) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t owner = fork();
+    if (owner == 0) {
+        dup2(out[1], 3);
+        setenv("HALVANE_TEST_OFFICE_OWNER", "1", 1);
+        execl("/proc/self/exe", "test_excel_calc", "--gtest_filter=ExcelDriverOnCalc.OwnerForTheTestBelow",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    ASSERT_GT(owner, 0);
+    char ready[16] = {};
+    const ssize_t got = read(out[0], ready, sizeof ready - 1);
+    close(out[0]);
+    if (got <= 0 || std::string(ready) != "ready\n") {
+        kill(owner, SIGKILL);
+        waitpid(owner, nullptr, 0);
+        FAIL() << "the owner started no office";
+    }
+    ASSERT_FALSE(OfficeProcesses().empty());
+    kill(owner, SIGKILL);
+    waitpid(owner, nullptr, 0);
+    // The watchdog ends the office gently first, then for good.
+    bool gone = false;
+    for (int i = 0; i < 300 && !gone; ++i) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        gone = OfficeProcesses().empty() && std::filesystem::is_empty(folder);
+        if (!gone) usleep(100 * 1000);
+    }
+    EXPECT_TRUE(OfficeProcesses().empty()) << "the office runs on without its owner";
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the office's folder is left in " << folder;
+}
+
+// A folder left by an office whose owner and watchdog were killed together
+// is removed when the next office starts; one whose owner runs is kept.
+TEST_F(ExcelDriverOnCalc, LeftoversOfAnEarlierRunGoAtTheNextStart) {
+    const std::string gone = std::string(folder) + "/halvane-calc-gone01";
+    const std::string alive = std::string(folder) + "/halvane-calc-alive1";
+    for (const std::string& f : {gone, alive}) std::filesystem::create_directories(f + "/profile");
+    // No process has id 0x7ffffffe; this test runs.
+    std::ofstream(gone + "/owner") << "2147483646 1\n";
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    std::ofstream(alive + "/owner") << getpid() << " " << field << "\n";
+    driver->Create();
+    EXPECT_FALSE(std::filesystem::exists(gone)) << "a leftover was kept";
+    EXPECT_TRUE(std::filesystem::exists(alive)) << "the folder of a running owner was removed";
+    driver->Destroy();
+    std::filesystem::remove_all(alive);
 }
 
 }  // namespace

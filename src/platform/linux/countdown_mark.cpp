@@ -59,8 +59,9 @@ struct MarkServer : BusSlot {
 
     static int Describe(sd_bus_message* call, void* self, sd_bus_error*) {
         const CountdownHolder me = static_cast<MarkServer*>(self)->describe();
-        return sd_bus_reply_method_return(call, "usiiii", static_cast<uint32_t>(getpid()), me.description.c_str(),
-                                          me.frame.left, me.frame.top, me.frame.right, me.frame.bottom);
+        return sd_bus_reply_method_return(call, "usiiii", static_cast<uint32_t>(getpid()),
+                                          me.description.c_str(), me.frame.left, me.frame.top, me.frame.right,
+                                          me.frame.bottom);
     }
     static int GiveWay(sd_bus_message* call, void* self, sd_bus_error*) {
         const int r = sd_bus_reply_method_return(call, "");

@@ -23,9 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <rtl/bootstrap.hxx>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/linux/proc_files.h"
 
 namespace uno = com::sun::star::uno;
 namespace bridge = com::sun::star::bridge;
@@ -94,6 +98,44 @@ std::string RandomName() {
     return out;
 }
 
+// "pid starttime" of a process, as a folder's owner and office files keep
+// them, so that a later id of another process is never taken for it.
+std::string ProcessStamp(pid_t pid) {
+    const auto stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto start = stat ? StatStartTime(*stat) : std::nullopt;
+    return start ? std::to_string(pid) + " " + std::to_string(*start) : std::string();
+}
+
+// The process a stamp file names, while that very process still runs.
+std::optional<pid_t> LiveProcessOf(const std::string& file) {
+    std::ifstream in(file);
+    long long pid = 0;
+    std::string start;
+    if (!(in >> pid >> start) || pid <= 0) return std::nullopt;
+    const std::string stamp = ProcessStamp(static_cast<pid_t>(pid));
+    if (stamp.empty() || stamp != std::to_string(pid) + " " + start) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// The folders of earlier offices whose owner has gone without a watchdog to
+// clean up after it (both killed at once): their office is ended and the
+// folder removed. Only this user's folders, and never one whose owner runs.
+void RemoveLeftovers(const std::string& tmp) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp, error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (name.rfind("halvane-calc-", 0) != 0 || lstat(entry.path().c_str(), &info) != 0 ||
+            !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+            continue;
+        const std::string folder = entry.path().string();
+        // A folder without its owner's stamp is one being made right now.
+        if (!std::filesystem::exists(folder + "/owner") || LiveProcessOf(folder + "/owner")) continue;
+        if (const auto office = LiveProcessOf(folder + "/office")) kill(-*office, SIGKILL);
+        std::filesystem::remove_all(folder, error);
+    }
+}
+
 // The component context of this process, made once from the office's own
 // bootstrap file: it brings the pipe connector and the remote bridge.
 uno::Reference<uno::XComponentContext> LocalContext(const std::string& programDir) {
@@ -124,10 +166,13 @@ std::string Utf8(const OUString& text) {
 std::shared_ptr<Office> Office::Start(const StartOptions& options) {
     std::shared_ptr<Office> office(new Office);
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/halvane-calc-XXXXXX";
+    const std::string tmpDir = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+    RemoveLeftovers(tmpDir);
+    std::string folder = tmpDir + "/halvane-calc-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr)
         Fail("LibreOffice Calc cannot be started: no temporary folder for its profile in " + folder);
     office->folder_ = folder;
+    std::ofstream(folder + "/owner") << ProcessStamp(getpid()) << "\n";
     office->headless_ = options.headless;
     try {
         std::filesystem::create_directories(folder + "/profile/user");
@@ -139,6 +184,7 @@ std::shared_ptr<Office> Office::Start(const StartOptions& options) {
         office->Connect(local);
     } catch (...) {
         office->EndProcesses();
+        office->StopWatchdog();
         std::error_code ignored;
         std::filesystem::remove_all(office->folder_, ignored);
         office->quit_ = true;
@@ -149,6 +195,8 @@ std::shared_ptr<Office> Office::Start(const StartOptions& options) {
 
 Office::~Office() {
     if (pidfd_ >= 0) close(pidfd_);
+    // guard_ stays open: an office not told to quit runs on while this
+    // process does, and its watchdog ends it when the process has gone.
 }
 
 void Office::Launch(const StartOptions& options) {
@@ -209,6 +257,54 @@ void Office::Launch(const StartOptions& options) {
         exited_ = true;
         Fail("LibreOffice Calc cannot be started: its process cannot be watched");
     }
+    std::ofstream(folder_ + "/office") << ProcessStamp(pid_) << "\n";
+    StartWatchdog();
+}
+
+void Office::StartWatchdog() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    // A shell of its own session (no terminal's signal reaches it), reading
+    // the pipe until this process has gone, then ending the office's group
+    // gently, then for good, and removing the folder.
+    const std::string group = std::to_string(pid_);
+    // (dash's kill takes a negative id for a group, but no "--" before it.)
+    const std::string script = "read -r _; kill -TERM -" + group +
+                               " 2>/dev/null; i=0; while [ $i -lt 50 ] && kill -0 -" + group +
+                               " 2>/dev/null; do sleep 0.1; i=$((i+1)); done; kill -KILL -" + group +
+                               " 2>/dev/null; rm -rf -- \"$1\"";
+    const char* argv[] = {"/bin/sh", "-c", script.c_str(), "halvane-calc-watchdog", folder_.c_str(), nullptr};
+    const int quiet = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = quiet >= 0 ? fork() : -1;
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        setsid();
+        dup2(ends[0], 0);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        syscall(SYS_close_range, 3u, ~0u, 0u);
+        execve(argv[0], const_cast<char* const*>(argv), environ);
+        _exit(127);
+    }
+    if (quiet >= 0) close(quiet);
+    close(ends[0]);
+    if (pid < 0) {
+        close(ends[1]);
+        return;
+    }
+    watchdog_ = pid;
+    guard_ = ends[1];
+}
+
+// The office has been ended by this process: the watchdog is not needed.
+void Office::StopWatchdog() {
+    if (watchdog_ > 0) {
+        kill(watchdog_, SIGKILL);
+        waitpid(watchdog_, nullptr, 0);
+        watchdog_ = -1;
+    }
+    if (guard_ >= 0) close(guard_);
+    guard_ = -1;
 }
 
 void Office::Connect(const uno::Reference<uno::XComponentContext>& local) {
@@ -292,6 +388,7 @@ void Office::Quit() {
     desktop_.clear();
     context_.clear();
     EndProcesses();
+    StopWatchdog();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

@@ -49,12 +49,19 @@ private:
     void Connect(const com::sun::star::uno::Reference<com::sun::star::uno::XComponentContext>& local);
     bool WaitForExit(int milliseconds);
     void EndProcesses();
+    void StartWatchdog();
+    void StopWatchdog();
     std::string LogTail() const;
 
     std::string folder_;  // the temporary folder: profile and log
     std::string pipe_;
     pid_t pid_ = -1;  // the soffice we started, leader of its own process group
     int pidfd_ = -1;
+    // The watchdog that ends the office's process group and removes the
+    // folder once this process is gone, and the write end of its pipe, which
+    // only this process holds: the pipe reads as ended when the process is.
+    pid_t watchdog_ = -1;
+    int guard_ = -1;
     bool exited_ = false;  // reaped
     bool quit_ = false;
     bool headless_ = true;
