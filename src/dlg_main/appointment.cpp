@@ -17,7 +17,7 @@
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/desktop_power.h"
 #include "dlg_main/dlg_main.h"
-#include "services/texts.h"
+#include "dlg_main/warning_text.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ TDlgMain::TClockSource CurrentClock = &SystemNow;
 constexpr int32_t NoticeMoreSeconds = 15 * 60;
 // A power-off refused for a block is asked again at most this often.
 constexpr int64_t RetryIntervalMs = 1000;
-
-QString Joined(const std::vector<std::u16string>& lines) {
-    QStringList parts;
-    for (const auto& line : lines) parts << QString::fromStdU16String(line);
-    return parts.join(QLatin1Char('\n'));
-}
 
 }  // namespace
 
@@ -57,7 +51,7 @@ void TDlgMain::SetUpAppointment() {
     LBL_Warning->setStyleSheet(
         QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
                        "1px solid #d9a400; }"));
-    LBL_Warning->setAccessibleName(QString::fromUtf16(Tr(u"Power-off warning", u"Avviso sullo spegnimento")));
+    LBL_Warning->setAccessibleName(tr("Power-off warning"));
     LBL_Warning->hide();
 
     PM_MoreTime = new QMenu(this);
@@ -65,16 +59,16 @@ void TDlgMain::SetUpAppointment() {
     struct TItem {
         QAction** action;
         const char* name;
-        const char16_t *english, *italian;
+        const char* text;
         int32_t seconds;
     };
     const TItem items[] = {
-        {&PM_Add5, "PM_Add5", u"Add 5 minutes", u"Aggiungi 5 minuti", 5 * 60},
-        {&PM_Add15, "PM_Add15", u"Add 15 minutes", u"Aggiungi 15 minuti", 15 * 60},
-        {&PM_Add60, "PM_Add60", u"Add 1 hour", u"Aggiungi 1 ora", 60 * 60},
+        {&PM_Add5, "PM_Add5", QT_TR_NOOP("Add 5 minutes"), 5 * 60},
+        {&PM_Add15, "PM_Add15", QT_TR_NOOP("Add 15 minutes"), 15 * 60},
+        {&PM_Add60, "PM_Add60", QT_TR_NOOP("Add 1 hour"), 60 * 60},
     };
     for (const TItem& item : items) {
-        *item.action = PM_MoreTime->addAction(QString::fromUtf16(Tr(item.english, item.italian)));
+        *item.action = PM_MoreTime->addAction(tr(item.text));
         (*item.action)->setObjectName(QString::fromLatin1(item.name));
         const int32_t seconds = item.seconds;
         connect(*item.action, &QAction::triggered, this, [this, seconds] { AddTime(seconds); });
@@ -220,14 +214,14 @@ void TDlgMain::StopDesktop() {
 
 void TDlgMain::OnOutlook(power_outlook::TAbility ability,
                          const std::vector<platform::LoginInhibitor>& locks) {
-    OutlookLines = power_outlook::WarningLines(ability, locks, Italian());
+    OutlookLines = power_outlook::WarningLines(ability, locks);
     OutlookLocks = locks;
     ShowWarning();
 }
 
 void TDlgMain::ShowWarning() {
-    const std::vector<std::u16string> lines =
-        BlockedWait ? power_outlook::BlockedWaitLines(OutlookLocks, BlockRefusal, Italian()) : OutlookLines;
+    const std::vector<power_outlook::TLine> lines =
+        BlockedWait ? power_outlook::BlockedWaitLines(OutlookLocks, BlockRefusal) : OutlookLines;
     if (!LBL_Warning->isVisibleTo(this)) BaseHeight = height();
     if (lines.empty()) {
         if (LBL_Warning->isVisibleTo(this)) setFixedSize(width(), BaseHeight);
@@ -236,7 +230,7 @@ void TDlgMain::ShowWarning() {
     }
     // Under the button, as wide as the panel; the window grows to hold it
     // and the countdown stays as it is.
-    const QString text = Joined(lines);
+    const QString text = WarningText(lines);
     LBL_Warning->setText(text);
     LBL_Warning->setAccessibleDescription(text);
     const int width = PN_CountDown->width();
@@ -250,16 +244,10 @@ void TDlgMain::ShowWarning() {
 void TDlgMain::Notice(int32_t seconds) {
     if (!Desktop) return;
     const int32_t minutes = deadline::NoticeMinutes(seconds);
-    std::u16string summary;
-    std::u16string count;
-    for (char c : std::to_string(minutes)) count.push_back(static_cast<char16_t>(c));
-    if (Italian())
-        summary = u"Il computer si spegner\u00e0 tra " + count + (minutes == 1 ? u" minuto" : u" minuti");
-    else
-        summary = u"The computer will power off in " + count + (minutes == 1 ? u" minute" : u" minutes");
     TDesktopPower::TNotice notice;
-    notice.Summary = summary;
-    notice.Actions = {{"abort", Tr(u"Abort", u"Annulla")}, {"add-15", Tr(u"+15 minutes", u"+15 minuti")}};
+    notice.Summary = tr("The computer will power off in %n minute(s)", nullptr, minutes).toStdU16String();
+    notice.Actions = {{"abort", tr("Abort").toStdU16String()},
+                      {"add-15", tr("+15 minutes").toStdU16String()}};
     notice.Urgency = seconds <= deadline::LastNoticeSeconds ? 2 : 1;
     Desktop->Notify(notice);
 }

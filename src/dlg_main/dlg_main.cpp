@@ -19,7 +19,6 @@
 #include "dlg_main/tick_sound.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
-#include "services/texts.h"
 #include "ui_dlg_main.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/read_image.h"
@@ -155,16 +154,10 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     SecondsLeft = 60;
     StopEvent = platform::NoHandle;
     ProcessHandles = nullptr;
-    if (Italian()) {
-        BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
-        LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spegnimento:"));
-        PB_Progress->setAccessibleName(QString::fromUtf16(u"Avanzamento del conto alla rovescia"));
-        PB_Progress->setAccessibleDescription(QString::fromUtf16(u"Parte del conto alla rovescia trascorsa"));
-    }
     SetTimeLeftText(LBL_TimeLeft->text());
     SetAbortText(BT_Abort->text());
-    WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");
-    WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
+    WaitTextMany = tr("Waiting for processes ...");
+    WaitTextOne = tr("Waiting for process ...");
     LoadBackgroundTile(nullptr, BackgroundTileResource);
     WatchForEnding();
     SetUpAppointment();

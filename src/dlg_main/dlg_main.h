@@ -202,7 +202,7 @@ private:
     bool RetryPending = false;
     std::string BlockRefusal;
     int64_t LastAttemptAwake = 0;
-    std::vector<std::u16string> OutlookLines;
+    std::vector<power_outlook::TLine> OutlookLines;
     std::vector<platform::LoginInhibitor> OutlookLocks;
     int BaseHeight = 0;  // the window's height without the warning
 
@@ -225,8 +225,8 @@ private:
     std::thread WatchThread;
     int32_t SecondsTotal = 0;
     int32_t ProcessCount = 0;
-    const char16_t* WaitTextMany = nullptr;
-    const char16_t* WaitTextOne = nullptr;
+    QString WaitTextMany;
+    QString WaitTextOne;
 
     // Name watcher state, handed over as the process watcher's is.
     void StartNameWatcher();

@@ -6,12 +6,12 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <new>
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/name_watch.h"
 #include "services/shutdown.h"
-#include "services/texts.h"
 
 namespace {
 
@@ -61,21 +61,15 @@ bool TDlgMain::WatchNames(const std::vector<std::u16string>& names, std::u16stri
 void TDlgMain::ShowWaitText() {
     QString text;
     if (AwaitedNames.empty()) {
-        text = QString::fromUtf16(ProcessCount > 1 ? WaitTextMany : WaitTextOne);
+        text = ProcessCount > 1 ? WaitTextMany : WaitTextOne;
     } else {
         // The names, and the processes awaited by id beside them.
-        text = QString::fromUtf16(Tr(u"Waiting for ", u"Attendo "));
-        for (size_t i = 0; i < AwaitedNames.size(); ++i) {
-            if (i > 0) text += QStringLiteral(", ");
-            text += QString::fromStdU16String(AwaitedNames[i]);
-        }
-        if (ProcessHandles != nullptr && ProcessCount > 0) {
-            text += QString::fromUtf16(Tr(u" and ", u" e "));
-            text += ProcessCount == 1
-                        ? QString::fromUtf16(Tr(u"1 process", u"1 processo"))
-                        : QString::number(ProcessCount) + QString::fromUtf16(Tr(u" processes", u" processi"));
-        }
-        text += QStringLiteral(" ...");
+        QStringList names;
+        for (const std::u16string& name : AwaitedNames) names << QString::fromStdU16String(name);
+        const QString list = names.join(QStringLiteral(", "));
+        text = ProcessHandles != nullptr && ProcessCount > 0
+                   ? tr("Waiting for %1 and %n process(es) ...", nullptr, ProcessCount).arg(list)
+                   : tr("Waiting for %1 ...").arg(list);
     }
     const QString whole = text;
     // A long list of names is shortened to the label; the whole text stays

@@ -18,9 +18,9 @@
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
-#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/countdown_window.h"
+#include "support/language_scope.h"
 
 namespace {
 
@@ -221,9 +221,8 @@ TEST_F(Appointment, NoMoreTimeWhileWaitingForProcessesOrOnceClosed) {
 }
 
 TEST(AppointmentTexts, TheMenuIsItalianWithTheItalianLanguage) {
-    const uint16_t saved = LanguageId;
-    LanguageId = LangItalian;
     {
+        const halvane_test::LanguageScope italian("it");
         TDlgMain window;
         const QList<QAction*> items = window.PM_MoreTime->actions();
         ASSERT_EQ(items.size(), 3);
@@ -231,7 +230,6 @@ TEST(AppointmentTexts, TheMenuIsItalianWithTheItalianLanguage) {
         EXPECT_EQ(items[1]->text(), QStringLiteral("Aggiungi 15 minuti"));
         EXPECT_EQ(items[2]->text(), QStringLiteral("Aggiungi 1 ora"));
     }
-    LanguageId = saved;
 }
 
 // ------------------------------------------------------------ notices
@@ -278,11 +276,11 @@ TEST_F(Appointment, NoNoticeAtAllForAWaitUnderAMinute) {
 }
 
 TEST_F(Appointment, TheNoticeInItalian) {
-    const uint16_t saved = LanguageId;
-    LanguageId = LangItalian;
-    Start(70);
-    Tick(10);
-    LanguageId = saved;
+    {
+        const halvane_test::LanguageScope italian("it");
+        Start(70);
+        Tick(10);
+    }
     ASSERT_EQ(desktop.state().notices.size(), 1u);
     EXPECT_EQ(desktop.state().notices[0].Summary, u"Il computer si spegner\u00e0 tra 1 minuto");
     EXPECT_EQ(desktop.state().notices[0].Actions[0].second, u"Annulla");
