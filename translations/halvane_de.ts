@@ -15,6 +15,24 @@ Benutzer: %2</translation>
     </message>
 </context>
 <context>
+    <name>TAppointment</name>
+    <message numerus="yes">
+        <source>The computer will power off in %n minute(s)</source>
+        <translation>
+            <numerusform>Der Computer schaltet sich in %n Minute aus</numerusform>
+            <numerusform>Der Computer schaltet sich in %n Minuten aus</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>+15 minutes</source>
+        <translation>+15 Minuten</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -158,21 +176,6 @@ Benutzer: %2</translation>
     <message>
         <source>Add 1 hour</source>
         <translation>1 Stunde hinzufügen</translation>
-    </message>
-    <message numerus="yes">
-        <source>The computer will power off in %n minute(s)</source>
-        <translation>
-            <numerusform>Der Computer schaltet sich in %n Minute aus</numerusform>
-            <numerusform>Der Computer schaltet sich in %n Minuten aus</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Abort</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>+15 minutes</source>
-        <translation>+15 Minuten</translation>
     </message>
     <message>
         <source>Waiting for processes ...</source>

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>TDlgMain</name>
+    <name>TAppointment</name>
     <message numerus="yes">
         <source>The computer will power off in %n minute(s)</source>
         <translation>
@@ -10,6 +10,9 @@
             <numerusform>The computer will power off in %n minutes</numerusform>
         </translation>
     </message>
+</context>
+<context>
+    <name>TDlgMain</name>
     <message numerus="yes">
         <source>Waiting for %1 and %n process(es) ...</source>
         <translation>

@@ -15,6 +15,24 @@ Usuario: %2</translation>
     </message>
 </context>
 <context>
+    <name>TAppointment</name>
+    <message numerus="yes">
+        <source>The computer will power off in %n minute(s)</source>
+        <translation>
+            <numerusform>El ordenador se apagará dentro de %n minuto</numerusform>
+            <numerusform>El ordenador se apagará dentro de %n minutos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>+15 minutes</source>
+        <translation>+15 minutos</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -158,21 +176,6 @@ Usuario: %2</translation>
     <message>
         <source>Add 1 hour</source>
         <translation>Añadir 1 hora</translation>
-    </message>
-    <message numerus="yes">
-        <source>The computer will power off in %n minute(s)</source>
-        <translation>
-            <numerusform>El ordenador se apagará dentro de %n minuto</numerusform>
-            <numerusform>El ordenador se apagará dentro de %n minutos</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Abort</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>+15 minutes</source>
-        <translation>+15 minutos</translation>
     </message>
     <message>
         <source>Waiting for processes ...</source>

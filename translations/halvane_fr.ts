@@ -15,6 +15,24 @@ Utilisateur : %2</translation>
     </message>
 </context>
 <context>
+    <name>TAppointment</name>
+    <message numerus="yes">
+        <source>The computer will power off in %n minute(s)</source>
+        <translation>
+            <numerusform>L’ordinateur s’éteindra dans %n minute</numerusform>
+            <numerusform>L’ordinateur s’éteindra dans %n minutes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>+15 minutes</source>
+        <translation>+15 minutes</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -158,21 +176,6 @@ Utilisateur : %2</translation>
     <message>
         <source>Add 1 hour</source>
         <translation>Ajouter 1 heure</translation>
-    </message>
-    <message numerus="yes">
-        <source>The computer will power off in %n minute(s)</source>
-        <translation>
-            <numerusform>L’ordinateur s’éteindra dans %n minute</numerusform>
-            <numerusform>L’ordinateur s’éteindra dans %n minutes</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Abort</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>+15 minutes</source>
-        <translation>+15 minutes</translation>
     </message>
     <message>
         <source>Waiting for processes ...</source>

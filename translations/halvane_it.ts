@@ -15,6 +15,24 @@ Utente: %2</translation>
     </message>
 </context>
 <context>
+    <name>TAppointment</name>
+    <message numerus="yes">
+        <source>The computer will power off in %n minute(s)</source>
+        <translation>
+            <numerusform>Il computer si spegnerà tra %n minuto</numerusform>
+            <numerusform>Il computer si spegnerà tra %n minuti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>+15 minutes</source>
+        <translation>+15 minuti</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -158,21 +176,6 @@ Utente: %2</translation>
     <message>
         <source>Add 1 hour</source>
         <translation>Aggiungi 1 ora</translation>
-    </message>
-    <message numerus="yes">
-        <source>The computer will power off in %n minute(s)</source>
-        <translation>
-            <numerusform>Il computer si spegnerà tra %n minuto</numerusform>
-            <numerusform>Il computer si spegnerà tra %n minuti</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Abort</source>
-        <translation>Annulla</translation>
-    </message>
-    <message>
-        <source>+15 minutes</source>
-        <translation>+15 minuti</translation>
     </message>
     <message>
         <source>Waiting for processes ...</source>

@@ -28,8 +28,7 @@ QString WarningLineText(const power_outlook::TLine& line) {
             return TPowerOutlook::tr("Another program blocks the power-off.");
         case TNote::BlockedBy:
             if (line.Why.empty()) return TPowerOutlook::tr("Blocked by %1").arg(who);
-            return TPowerOutlook::tr("Blocked by %1: %2")
-                .arg(who, QString::fromStdU16String(line.Why));
+            return TPowerOutlook::tr("Blocked by %1: %2").arg(who, QString::fromStdU16String(line.Why));
         case TNote::AndMore:
             return TPowerOutlook::tr("… and %n more", nullptr, static_cast<int>(line.Count));
         case TNote::WaitsForBlock:

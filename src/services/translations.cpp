@@ -65,7 +65,8 @@ QString InstallTranslations(const std::vector<std::string>& languages) {
         const QString name = QString::fromStdString(locale.substr(0, locale.find_first_of(".@")));
         installed.own = Loaded(QStringLiteral("halvane_") + name, OwnTranslations);
         if (!installed.own) continue;
-        installed.qt = Loaded(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        installed.qt =
+            Loaded(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         return language;
     }
     return QStringLiteral("en");

@@ -49,7 +49,11 @@ std::vector<TMessage> ReadTranslationFile(const QString& path) {
         if (xml.name() == u"name") {
             context = xml.readElementText();
         } else if (xml.name() == u"message") {
-            messages.push_back({context, {}, {}, xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes"), true});
+            messages.push_back({context,
+                                {},
+                                {},
+                                xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes"),
+                                true});
         } else if (xml.name() == u"source") {
             messages.back().source = xml.readElementText();
         } else if (xml.name() == u"translation") {
@@ -144,7 +148,8 @@ const QString HelpEnglish = QStringLiteral(
     "/DATE d/m/yyyy -> shutdown date\n/DELAY h:m:s -> delay before shutdown\n/DELAYS sec -> delay before "
     "shutdown in seconds\n/HELP or /H or /? -> show this help\n/LABEL text -> window message\n/NAME image -> "
     "wait until no process of that name is left\n/PID id -> wait for process end\n/TIME h:m:s -> shutdown "
-    "time\n/TITLE text -> window title\n\n/DATE and /TIME can be used at the same time.\n/PID can be used more "
+    "time\n/TITLE text -> window title\n\n/DATE and /TIME can be used at the same time.\n/PID can be used "
+    "more "
     "than one time to wait for\nmultiple processes.");
 const QString HelpItalian = QString::fromUtf16(
     u"Opzioni disponibili:\n\n/BUTTON testo -> testo pulsante di annullamento\n/CONFIG -> visulizza la "
@@ -153,7 +158,8 @@ const QString HelpItalian = QString::fromUtf16(
     u"questo aiuto\n/LABEL testo -> messaggio della finestra\n/NAME immagine -> attende che non resti alcun "
     u"processo con quel nome\n/PID id -> attende il termine del processo\n/TIME h:m:s -> orario di "
     u"spegnimento\n/TITLE testo -> titolo della finestra\n\n/DATE e /TIME possono essere utilizzati "
-    u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
+    u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere "
+    u"pi\u00f9\nprocessi.");
 
 std::function<QString()> Error(CommandError error) {
     return [error] { return CommandErrorText(error); };
@@ -164,11 +170,13 @@ const TSystemText SystemTexts[] = {
     {"ConflictingArguments", "Conflicting arguments.", "Argomenti in conflitto.",
      Error(CommandError::ConflictingArguments)},
     {"MissingArgument", "Missing argument.", "Argomento mancante.", Error(CommandError::MissingArgument)},
-    {"DuplicatedArgument", "Duplicated argument.", "Argomento duplicato.", Error(CommandError::DuplicatedArgument)},
+    {"DuplicatedArgument", "Duplicated argument.", "Argomento duplicato.",
+     Error(CommandError::DuplicatedArgument)},
     {"InvalidDate", "Invalid date format.", "Formato data illegale.", Error(CommandError::InvalidDate)},
     {"IllegalDelay", "Illegal delay format.", "Formato attesa illegale.", Error(CommandError::IllegalDelay)},
     {"IllegalTime", "Illegal time format.", "Formato ora illegale.", Error(CommandError::IllegalTime)},
-    {"InvalidProcessId", "Invalid process ID.", "ID processo non valido.", Error(CommandError::InvalidProcessId)},
+    {"InvalidProcessId", "Invalid process ID.", "ID processo non valido.",
+     Error(CommandError::InvalidProcessId)},
     {"UnableToAttach", "Unable to attach to process.", "Impossibile agganciare i processi.",
      Error(CommandError::UnableToAttach)},
     {"TimeExceeded", "Time already exceeded.", QString::fromUtf16(u"Orario gi\u00e0 superato."),
@@ -177,8 +185,8 @@ const TSystemText SystemTexts[] = {
      Error(CommandError::InvalidProcessName)},
     {"WaitTooLong", "The wait is too long: at most 2147483647 seconds (about 68 years).",
      "Attesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni).", Error(CommandError::WaitTooLong)},
-    {"TooManyProcesses", "At most 63 processes can be awaited.", "Si possono attendere al massimo 63 processi.",
-     Error(CommandError::TooManyProcesses)},
+    {"TooManyProcesses", "At most 63 processes can be awaited.",
+     "Si possono attendere al massimo 63 processi.", Error(CommandError::TooManyProcesses)},
     {"NoDisplay", "Cannot open the countdown window: no display.",
      "Impossibile aprire la finestra del conto alla rovescia: nessuno schermo disponibile.",
      Error(CommandError::NoDisplay)},
@@ -190,18 +198,22 @@ const TSystemText SystemTexts[] = {
     {"ErrorCaption", "Halvane error", "Errore di Halvane", ErrorCaption},
     {"HelpCaption", "Halvane help", "Aiuto di Halvane", HelpCaption},
     {"HelpText", HelpEnglish, HelpItalian, HelpText},
-    {"BT_Abort", "&Abort", "&Annulla", [] { return CountdownText([](TDlgMain& w) { return w.BT_Abort->text(); }); }},
+    {"BT_Abort", "&Abort", "&Annulla",
+     [] { return CountdownText([](TDlgMain& w) { return w.BT_Abort->text(); }); }},
     {"LBL_TimeLeft", "Time left before shutdown:", "Tempo rimanente prima dello spegnimento:",
      [] { return CountdownText([](TDlgMain& w) { return w.LBL_TimeLeft->text(); }); }},
     {"CountdownCaption", "Halvane", "Halvane",
      [] { return CountdownText([](TDlgMain& w) { return w.windowTitle(); }); }},
     {"DialogCaption", "Halvane configuration", "Configurazione di Halvane",
      [] { return DialogText([](TDlgConfig& d) { return d.windowTitle(); }); }},
-    {"BT_Apply", "&Apply", "&Applica", [] { return DialogText([](TDlgConfig& d) { return d.BT_Apply->text(); }); }},
+    {"BT_Apply", "&Apply", "&Applica",
+     [] { return DialogText([](TDlgConfig& d) { return d.BT_Apply->text(); }); }},
     {"GRP_Options", "Options", "Opzioni",
      [] { return DialogText([](TDlgConfig& d) { return d.GRP_Options->title(); }); }},
-    {"LBL_Delay", "Delay:", "Attesa:", [] { return DialogText([](TDlgConfig& d) { return d.LBL_Delay->text(); }); }},
-    {"LBL_Time", "Time:", "Ora:", [] { return DialogText([](TDlgConfig& d) { return d.LBL_Time->text(); }); }},
+    {"LBL_Delay",
+     "Delay:", "Attesa:", [] { return DialogText([](TDlgConfig& d) { return d.LBL_Delay->text(); }); }},
+    {"LBL_Time",
+     "Time:", "Ora:", [] { return DialogText([](TDlgConfig& d) { return d.LBL_Time->text(); }); }},
     {"PM_Refresh", "Refresh", "Aggiorna",
      [] { return DialogText([](TDlgConfig& d) { return d.PM_Refresh->text(); }); }},
     {"PM_UnselectAll", "Unselect all", "Deseleziona tutto",
@@ -213,7 +225,8 @@ const TSystemText SystemTexts[] = {
      [] { return DialogText([](TDlgConfig& d) { return d.RG_ModeItems->button(1)->text(); }); }},
     {"RG_ModeItem2", "Wait for process", "Attesa del processo",
      [] { return DialogText([](TDlgConfig& d) { return d.RG_ModeItems->button(2)->text(); }); }},
-    {"UnitLabelsStay", "h m s", "h m s", [] {
+    {"UnitLabelsStay", "h m s", "h m s",
+     [] {
          return DialogText([](TDlgConfig& d) {
              return d.LBL_DelayH->text() + ' ' + d.LBL_DelayM->text() + ' ' + d.LBL_DelayS->text();
          });
