@@ -17,6 +17,7 @@
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/desktop_power.h"
 #include "dlg_main/dlg_main.h"
+#include "platform/ascii_text.h"
 #include "services/texts.h"
 
 namespace {
@@ -251,8 +252,7 @@ void TDlgMain::Notice(int32_t seconds) {
     if (!Desktop) return;
     const int32_t minutes = deadline::NoticeMinutes(seconds);
     std::u16string summary;
-    std::u16string count;
-    for (char c : std::to_string(minutes)) count.push_back(static_cast<char16_t>(c));
+    const std::u16string count = DecimalText(minutes);
     if (Italian())
         summary = u"Il computer si spegner\u00e0 tra " + count + (minutes == 1 ? u" minuto" : u" minuti");
     else

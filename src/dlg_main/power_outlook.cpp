@@ -1,5 +1,6 @@
 #include "dlg_main/power_outlook.h"
 
+#include "platform/ascii_text.h"
 #include "platform/utf8.h"
 
 namespace power_outlook {
@@ -8,12 +9,6 @@ namespace {
 
 // At most this many locks are named; the rest are counted.
 constexpr size_t NamedLocks = 3;
-
-std::u16string Number(size_t value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-    return text;
-}
 
 bool Among(std::string_view list, std::string_view item) {
     size_t start = 0;
@@ -47,8 +42,8 @@ void AddLockLines(const std::vector<platform::LoginInhibitor>& locks, bool itali
         }
     }
     if (more > 0)
-        lines.push_back(italian ? u"\u2026 e altri " + Number(more)
-                                : u"\u2026 and " + Number(more) + u" more");
+        lines.push_back(italian ? u"\u2026 e altri " + DecimalText(static_cast<long long>(more))
+                                : u"\u2026 and " + DecimalText(static_cast<long long>(more)) + u" more");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/linux/errno_error.h"
+#include "platform/linux/login1.h"
 #include "platform/linux/power_bus.h"
 #include "platform/platform.h"
 
@@ -12,9 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* Login1 = "org.freedesktop.login1";
-constexpr const char* Login1Path = "/org/freedesktop/login1";
-constexpr const char* Login1Manager = "org.freedesktop.login1.Manager";
 // CanPowerOff answers at once; PowerOff may wait for the user to answer an
 // authentication prompt, so it gets longer, but still a bound.
 constexpr uint64_t QueryTimeoutUsec = 25ull * 1000 * 1000;
