@@ -22,7 +22,8 @@ namespace halvane_test {
 class TestChild {
 public:
     explicit TestChild(const std::string& word = "halvane-test-child")
-        : word_(word), child_(std::make_unique<ChildProcess>(L"hold " + std::wstring(word.begin(), word.end()))) {
+        : word_(word),
+          child_(std::make_unique<ChildProcess>(L"hold " + std::wstring(word.begin(), word.end()))) {
         pid_ = child_->Pid();
         // Described before it runs, its command line could not be read yet.
         started_ = child_->Started() && child_->ReadLine() == "holding";
@@ -43,7 +44,8 @@ public:
     void Release() { child_.reset(); }
     // Its command line as DescribeProcess gives it.
     std::u16string CommandLine() const {
-        const std::wstring line = L"\"" + ChildProgram() + L"\" hold " + std::wstring(word_.begin(), word_.end());
+        const std::wstring line =
+            L"\"" + ChildProgram() + L"\" hold " + std::wstring(word_.begin(), word_.end());
         return std::u16string(line.begin(), line.end());
     }
 
