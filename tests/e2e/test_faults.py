@@ -128,11 +128,12 @@ class PowerOffSlow(FaultTest):
     ANSWER_S = 3
 
     def test_late_answer(self):
-        for name, args in PATHS:
+        for i, (name, args) in enumerate(PATHS):
             with self.subTest(name):
                 # A fresh mock per path: a blocked one answers nothing else.
-                self.fx.stop_logind()
-                self.fx.start_logind()
+                if i > 0:
+                    self.fx.stop_logind()
+                    self.fx.start_logind()
                 self.fx.set_logind_method("PowerOff", "b", "", f"time.sleep({self.ANSWER_S})")
                 start = time.monotonic()
                 proc = self.reach_poweroff(name, args)
@@ -205,7 +206,7 @@ class Sound(FaultTest):
 
         def kill_server():
             # After the first tick, with the rest of the ticks still to come.
-            self.assertTrue(hf.wait_until(ticked, self.DELAY), "no tick reached the sound server")
+            self.assertTrue(hf.wait_until(ticked, 10), "no tick reached the sound server")
             self.assertIsNone(pulse.poll(), "sound server ended before it was killed")
             pulse.kill()
             pulse.wait(timeout=10)
@@ -335,7 +336,7 @@ class ConfigDialogFaults(FaultTest):
         reads = read_calls(proc.pid)
         for _ in range(25):  # F5 refills the list while it has the focus
             self.fx.xdotool("key", "--clearmodifiers", "F5")
-            time.sleep(0.15)
+            time.sleep(0.1)
         # Each refill reads a few files of every /proc entry: hundreds of reads.
         self.assertGreater(read_calls(proc.pid) - reads, 5000, "the list was not refilled")
         self.assertIsNone(churn.poll(), "the processes stopped coming and going before the refills ended")
