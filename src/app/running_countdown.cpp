@@ -18,10 +18,6 @@
 
 namespace {
 
-QString Q(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 // "1 h 05 m 30 s", as the window shows the count.
 QString CountText(int32_t seconds) {
     const countdown::THms hms = countdown::SplitSeconds(std::max(seconds, 0));
@@ -70,7 +66,7 @@ platform::CountdownHolder TRunningCountdown::Describe() const {
     platform::CountdownHolder me;
     QString what;
     if (!Window.isVisible()) {
-        what = Q(Tr(u"its configuration dialog is open", u"ha aperta la finestra di configurazione"));
+        what = tr("its configuration dialog is open");
     } else {
         const QRect frame = Window.frameGeometry();
         me.frame = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
@@ -81,9 +77,7 @@ platform::CountdownHolder TRunningCountdown::Describe() const {
                                    .addSecs(Window.SecondsLeft)
                                    .time()
                                    .toString(QStringLiteral("HH:mm:ss"));
-            what = (Italian() ? QStringLiteral("spegnimento tra %1, alle %2")
-                              : QStringLiteral("power-off in %1, at %2"))
-                       .arg(CountText(Window.SecondsLeft), at);
+            what = tr("power-off in %1, at %2").arg(CountText(Window.SecondsLeft), at);
         }
     }
     me.description =
@@ -98,10 +92,8 @@ std::unique_ptr<TRunningCountdown> TRunningCountdown::Meet(TDlgMain& window) {
         return std::unique_ptr<TRunningCountdown>(new TRunningCountdown(window, std::move(session)));
     const std::optional<platform::CountdownHolder> holder = platform::AskCountdownHolder(link);
     if (holder) {
-        QString text = Q(Tr(u"Halvane is already counting down", u"Halvane sta gi\u00e0 contando"));
-        if (holder->pid != 0)
-            text += (Italian() ? QStringLiteral(" (processo %1)") : QStringLiteral(" (process %1)"))
-                        .arg(holder->pid);
+        QString text = tr("Halvane is already counting down");
+        if (holder->pid != 0) text += tr(" (process %1)").arg(holder->pid);
         if (!holder->description.empty())
             text += QStringLiteral(": ") + QString::fromStdString(holder->description);
         text += QStringLiteral(".\n\n");
@@ -109,16 +101,13 @@ std::unique_ptr<TRunningCountdown> TRunningCountdown::Meet(TDlgMain& window) {
         // Only a holder that answers can be asked to give way.
         const bool canReplace = holder->pid != 0;
         if (canReplace) {
-            text += Q(Tr(u"Replace it with this one, or run this one beside it?",
-                         u"Sostituirlo con questo, o avviare questo accanto?"));
-            buttons << Q(Tr(u"&Replace it", u"&Sostituisci"));
+            text += tr("Replace it with this one, or run this one beside it?");
+            buttons << tr("&Replace it");
         } else {
-            text += Q(Tr(u"Run this one beside it?", u"Avviare questo accanto?"));
+            text += tr("Run this one beside it?");
         }
-        buttons << Q(Tr(u"Run &beside it", u"Avvia &accanto"));
-        const int choice = ShowChoiceBox(
-            nullptr, Q(Tr(u"Halvane is already running", u"Halvane \u00e8 gi\u00e0 in esecuzione")), text,
-            buttons);
+        buttons << tr("Run &beside it");
+        const int choice = ShowChoiceBox(nullptr, tr("Halvane is already running"), text, buttons);
         if (choice < 0) return nullptr;
         const bool replace = canReplace && choice == 0;
         if (replace && platform::TakeOverCountdownMark(link))

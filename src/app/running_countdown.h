@@ -5,6 +5,7 @@
 // both are seen. An immediate power-off (/DELAYS 0) never comes here.
 #pragma once
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "platform/platform.h"
@@ -13,6 +14,8 @@ class TBusPump;
 class TDlgMain;
 
 class TRunningCountdown {
+    Q_DECLARE_TR_FUNCTIONS(TRunningCountdown)
+
 public:
     ~TRunningCountdown();
     TRunningCountdown(const TRunningCountdown&) = delete;

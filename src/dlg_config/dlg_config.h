@@ -107,7 +107,6 @@ private:
 
     void SetUpDelayFields();
     void SetUpProcessMenu();
-    void SetItalianTexts();
     void SetAccessibleNames();
     void SetUpPickers(TDateTime now);
     void AddModeItems();
@@ -130,3 +129,6 @@ private:
 };
 
 extern TDlgConfig* DlgConfig;
+
+// The message of an error box for the error.
+QString ConfigErrorMessage(const TConfigError& error);

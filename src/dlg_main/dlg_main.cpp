@@ -23,9 +23,9 @@
 
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/tick_sound.h"
+#include "dlg_main/warning_text.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
-#include "services/texts.h"
 #include "ui_dlg_main.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/read_image.h"
@@ -162,23 +162,17 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Warning->setStyleSheet(
         QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
                        "1px solid #d9a400; }"));
-    LBL_Warning->setAccessibleName(QString::fromUtf16(Tr(u"Power-off warning", u"Avviso sullo spegnimento")));
+    LBL_Warning->setAccessibleName(tr("Power-off warning"));
     LBL_Warning->hide();
     Fit = std::make_unique<TCountdownFit>(TCountdownFit::TControls{this, PN_CountDown, PB_Progress,
                                                                    LBL_TimeLeft, LBL_Wait, LBL_HrsV, LBL_MinV,
                                                                    LBL_SecV, LBL_Sec, BT_Abort, LBL_Warning});
 
     SecondsLeft = 60;
-    if (Italian()) {
-        BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
-        LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spegnimento:"));
-        PB_Progress->setAccessibleName(QString::fromUtf16(u"Avanzamento del conto alla rovescia"));
-        PB_Progress->setAccessibleDescription(QString::fromUtf16(u"Parte del conto alla rovescia trascorsa"));
-    }
     SetTimeLeftText(LBL_TimeLeft->text());
     SetAbortText(BT_Abort->text());
-    WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");
-    WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
+    WaitTextMany = tr("Waiting for processes ...");
+    WaitTextOne = tr("Waiting for process ...");
     LoadBackgroundTile(nullptr, BackgroundTileResource);
     Ending = std::make_unique<TEndingWatch>(
         this, [this] { TerminationSignal(); }, [this] { NativeWindowDestroyed(); });
@@ -207,16 +201,16 @@ void TDlgMain::SetUpMoreTime() {
     struct TItem {
         QAction** action;
         const char* name;
-        const char16_t *english, *italian;
+        const char* text;
         int32_t seconds;
     };
     const TItem items[] = {
-        {&PM_Add5, "PM_Add5", u"Add 5 minutes", u"Aggiungi 5 minuti", 5 * 60},
-        {&PM_Add15, "PM_Add15", u"Add 15 minutes", u"Aggiungi 15 minuti", 15 * 60},
-        {&PM_Add60, "PM_Add60", u"Add 1 hour", u"Aggiungi 1 ora", 60 * 60},
+        {&PM_Add5, "PM_Add5", QT_TR_NOOP("Add 5 minutes"), 5 * 60},
+        {&PM_Add15, "PM_Add15", QT_TR_NOOP("Add 15 minutes"), 15 * 60},
+        {&PM_Add60, "PM_Add60", QT_TR_NOOP("Add 1 hour"), 60 * 60},
     };
     for (const TItem& item : items) {
-        *item.action = PM_MoreTime->addAction(QString::fromUtf16(Tr(item.english, item.italian)));
+        *item.action = PM_MoreTime->addAction(tr(item.text));
         (*item.action)->setObjectName(QString::fromLatin1(item.name));
         const int32_t seconds = item.seconds;
         connect(*item.action, &QAction::triggered, this, [this, seconds] { AddTime(seconds); });
@@ -364,9 +358,8 @@ void TDlgMain::ShowPowerOffWait(bool waiting) {
     BT_Abort->setEnabled(!waiting);
     PB_Progress->setTextVisible(waiting);
     if (!waiting) return;
-    LBL_Wait->setText(QString::fromUtf16(Tr(u"Switching off ...", u"Spegnimento ...")));
-    PB_Progress->setFormat(
-        QString::fromUtf16(Tr(u"Waiting for the system to answer", u"In attesa della risposta del sistema")));
+    LBL_Wait->setText(tr("Switching off ..."));
+    PB_Progress->setFormat(tr("Waiting for the system to answer"));
     // The answer is awaited on this thread: paint now, as no event is
     // handled until it comes.
     repaint();
@@ -378,14 +371,10 @@ void TDlgMain::ShowTarget(std::optional<int64_t> wallMs) {
     const QDateTime target = QDateTime::fromMSecsSinceEpoch(*wallMs);
     const QString time = target.time().toString(QStringLiteral("HH:mm:ss"));
     QString text;
-    if (target.date() == QDateTime::fromMSecsSinceEpoch(TAppointment::Now().Wall).date()) {
-        text = Italian() ? QStringLiteral("Spegnimento alle %1").arg(time)
-                         : QStringLiteral("Power-off at %1").arg(time);
-    } else {
-        const QString date = QLocale().toString(target.date(), QLocale::ShortFormat);
-        text = Italian() ? QStringLiteral("Spegnimento il %1 alle %2").arg(date, time)
-                         : QStringLiteral("Power-off on %1 at %2").arg(date, time);
-    }
+    if (target.date() == QDateTime::fromMSecsSinceEpoch(TAppointment::Now().Wall).date())
+        text = tr("Power-off at %1").arg(time);
+    else
+        text = tr("Power-off on %1 at %2").arg(QLocale().toString(target.date(), QLocale::ShortFormat), time);
     // The bar's format reads "%" as the start of a placeholder.
     PB_Progress->setFormat(text.replace(QLatin1Char('%'), QLatin1String("%%")));
 }
@@ -452,10 +441,8 @@ void TDlgMain::GrowCount(int64_t seconds) {
     ShowCountdown(true);
 }
 
-void TDlgMain::ShowWarning(const std::vector<std::u16string>& lines) {
-    QStringList parts;
-    for (const auto& line : lines) parts << QString::fromStdU16String(line);
-    Fit->ShowWarning(parts.join(QLatin1Char('\n')));
+void TDlgMain::ShowWarning(const std::vector<power_outlook::TLine>& lines) {
+    Fit->ShowWarning(WarningText(lines));
 }
 
 void TDlgMain::BringForward() {

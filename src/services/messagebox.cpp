@@ -91,8 +91,9 @@ char** QtArgv() {
     return argv;
 }
 
-std::unique_ptr<QApplication> StartBoxApplication() {
-    if (QCoreApplication::instance() != nullptr || !DisplayAvailable()) return nullptr;
+std::unique_ptr<QCoreApplication> StartBoxApplication() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;
+    if (!DisplayAvailable()) return std::make_unique<QCoreApplication>(QtArgc(), QtArgv());
     return std::make_unique<QApplication>(QtArgc(), QtArgv());
 }
 
@@ -152,7 +153,6 @@ void EndOpenBoxes() {
         if (!box->isNull()) (*box)->done(QMessageBox::Ok);
 }
 
-void ShowErrorMessage(const std::u16string& text) {
-    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()),
-                   QString::fromStdU16String(text), BoxIcon::Error);
+void ShowErrorMessage(const QString& text) {
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }

@@ -26,13 +26,11 @@ bool RequestShutdown(uint32_t flags) {
 
 void ShowSystemError() {
     const QString text = QString::fromStdString(platform::LastErrorText());
-    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()), text, BoxIcon::Error);
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }
 
 void ShowPowerOffError() {
     const platform::SystemError error = platform::GetLastError();
-    const std::u16string text =
-        PowerOffFailureText(error.code, QString::fromStdString(platform::LastErrorText()).toStdU16String());
-    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()),
-                   QString::fromStdU16String(text), BoxIcon::Error);
+    const QString text = PowerOffFailureText(error.code, QString::fromStdString(platform::LastErrorText()));
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }

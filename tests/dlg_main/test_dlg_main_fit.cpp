@@ -204,7 +204,7 @@ TEST_P(BoxOnSignal, EndsTheBox) {
             box->reject();
         }
     });
-    ShowErrorMessage(u"Unable to attach to process.");
+    ShowErrorMessage(QStringLiteral("Unable to attach to process."));
     SetErrorBoxOwner(nullptr);
     EXPECT_FALSE(stuck) << "the box outlived the signal";
 }

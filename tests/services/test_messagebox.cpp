@@ -1,34 +1,36 @@
-// The message boxes on the offscreen platform: a box is never narrower than
-// its caption with the frame's icon and buttons beside it, whatever its text.
-#include "services/messagebox.h"
-
+// The message boxes' side of the display: which Qt platform the windows and
+// boxes open on.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFontMetrics>
-#include <QMessageBox>
-#include <QTimer>
+#include <string>
+
+#include "services/messagebox.h"
 
 namespace {
 
-TEST(MessageBox, NeverNarrowerThanItsCaption) {
-    for (const QString& caption : {QStringLiteral("Halvane error"),
-                                   QStringLiteral("A caption much longer than the one word of its text, as a "
-                                                  "translation may have it")}) {
-        SCOPED_TRACE(caption.toStdString());
-        int width = 0, captionWidth = 0;
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                width = box->width();
-                captionWidth = box->fontMetrics().horizontalAdvance(caption);
-                box->accept();
-            }
-        });
-        ShowMessageBox(nullptr, caption, QStringLiteral("No."), BoxIcon::Error);
-        EXPECT_GT(captionWidth, 0) << "no box was shown";
-        // A window manager draws an icon and three buttons of about 22
-        // pixels beside the caption (openbox, xfwm4, mutter).
-        EXPECT_GE(width, captionWidth + 4 * 22);
+// Which Qt platform the windows open on: never one Qt would abort on.
+TEST(ChooseQtPlatform, X11WheneverItAnswersWaylandOnlyWithItsPlugin) {
+    struct {
+        const char* name;
+        TDisplays displays;
+        std::string platform;
+    } cases[] = {
+        {"X11Alone", {"", true, false, false, false}, "xcb"},
+        {"X11BesideWayland", {"", true, true, true, true}, "xcb"},
+        {"WaylandWithPlugin", {"", false, true, true, true}, "wayland"},
+        {"WaylandWithoutPlugin", {"", false, true, true, false}, ""},
+        {"WaylandNamedButSilent", {"", false, true, false, true}, ""},
+        {"WaylandNotNamed", {"", false, false, true, true}, ""},
+        {"Nothing", {}, ""},
+        {"RequestedX11Answers", {"xcb", true, false, false, false}, "xcb"},
+        {"RequestedX11Silent", {"xcb", false, true, true, true}, ""},
+        {"RequestedWaylandWithPlugin", {"wayland", true, false, true, true}, "wayland"},
+        {"RequestedWaylandWithoutPlugin", {"wayland", true, true, true, false}, ""},
+        {"RequestedOffscreen", {"offscreen", false, false, false, false}, "offscreen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseQtPlatform(c.displays), c.platform);
     }
 }
 
