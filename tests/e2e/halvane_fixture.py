@@ -444,6 +444,9 @@ class HalvaneFixture:
     def set_clock_offsets(self, awake_ms, boot_ms=None, wall_ms=None):
         """Moves halvane's countdown clocks by these offsets from now on (a
         suspend: boot and wall ahead of awake)."""
+        if not os.path.basename(self.halvane).startswith("halvane_test_clock"):
+            raise FixtureError("only halvane_test_clock has clocks a test can move: "
+                               "give this scenario that program in tests/e2e/CMakeLists.txt")
         boot_ms = awake_ms if boot_ms is None else boot_ms
         wall_ms = awake_ms if wall_ms is None else wall_ms
         path = os.path.join(self.tmp, "clock-offsets")
