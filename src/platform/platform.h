@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -190,6 +191,10 @@ bool ListProcesses(std::vector<RunningProcess>& processes);
 struct ProcessTable {
     std::vector<RunningProcess> processes;
     std::vector<uint32_t> skipped;  // ids read before and left out (Linux: kernel threads)
+    // Linux: the kernel's short name of each entry, by id. An exec changes
+    // what a process is called and its short name with it, so an entry is
+    // kept only while the short name is the same.
+    std::vector<std::pair<uint32_t, std::string>> shortNames;
 };
 bool RefreshProcesses(ProcessTable& table);
 // Whether process names differ by letter case alone (Linux) or not (Windows).

@@ -29,10 +29,12 @@ std::optional<uint32_t> ParsePid(const char* name) {
 }
 
 // A new process's entry, or nothing for a kernel thread (skipped true) or
-// a process that ended while it was read (skipped false).
-std::optional<RunningProcess> ReadProcess(uint32_t pid, const char* name, bool& skipped) {
+// a process that ended while it was read (skipped false). shortName is set
+// to its kernel short name, or left empty while its command line is (during
+// an exec, or for a zombie), so that the entry is read again.
+std::optional<RunningProcess> ReadProcess(uint32_t pid, const std::string& dir, bool& skipped,
+                                          std::string& shortName) {
     skipped = false;
-    const std::string dir = std::string("/proc/") + name;
     const auto stat = ReadProcFile(dir + "/stat");
     if (!stat) return std::nullopt;
     if (IsKernelThread(*stat)) {
@@ -42,6 +44,7 @@ std::optional<RunningProcess> ReadProcess(uint32_t pid, const char* name, bool& 
     const auto cmdline = ReadProcFile(dir + "/cmdline");
     const auto comm = ReadProcFile(dir + "/comm");
     if (!cmdline || !comm) return std::nullopt;
+    shortName = cmdline->empty() ? std::string() : *comm;
     return RunningProcess{pid, ProcessDisplayName(*cmdline, *comm)};
 }
 
@@ -64,27 +67,39 @@ bool RefreshProcesses(ProcessTable& table) {
     while (const dirent* entry = ::readdir(proc)) {
         const auto pid = ParsePid(entry->d_name);
         if (!pid) continue;
-        // An id listed at the last look is the same process: ids are handed
-        // out again only after the counter has gone round pid_max.
+        const std::string dir = std::string("/proc/") + entry->d_name;
+        // An id listed at the last look is the same process (ids are handed
+        // out again only after the counter has gone round pid_max), and it is
+        // called as before unless an exec has changed its short name.
         if (const auto* known =
                 FindSorted(table.processes, *pid, [](const RunningProcess& p) { return p.id; })) {
-            fresh.processes.push_back(*known);
-            continue;
+            const auto* shortName =
+                FindSorted(table.shortNames, *pid, [](const auto& entry) { return entry.first; });
+            if (shortName != nullptr && !shortName->second.empty() &&
+                ReadProcFile(dir + "/comm") == shortName->second) {
+                fresh.processes.push_back(*known);
+                fresh.shortNames.push_back(*shortName);
+                continue;
+            }
         }
         if (FindSorted(table.skipped, *pid, [](uint32_t id) { return id; })) {
             fresh.skipped.push_back(*pid);
             continue;
         }
         bool skipped = false;
-        if (auto process = ReadProcess(*pid, entry->d_name, skipped))
+        std::string shortName;
+        if (auto process = ReadProcess(*pid, dir, skipped, shortName)) {
             fresh.processes.push_back(std::move(*process));
-        else if (skipped)
+            fresh.shortNames.emplace_back(*pid, std::move(shortName));
+        } else if (skipped) {
             fresh.skipped.push_back(*pid);
+        }
     }
     ::closedir(proc);
     const auto byId = [](const RunningProcess& a, const RunningProcess& b) { return a.id < b.id; };
     std::sort(fresh.processes.begin(), fresh.processes.end(), byId);
     std::sort(fresh.skipped.begin(), fresh.skipped.end());
+    std::sort(fresh.shortNames.begin(), fresh.shortNames.end());
     table = std::move(fresh);
     return true;
 }
