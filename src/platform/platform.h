@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -192,9 +191,16 @@ struct ProcessTable {
     std::vector<RunningProcess> processes;
     std::vector<uint32_t> skipped;  // ids read before and left out (Linux: kernel threads)
     // Linux: the kernel's short name of each entry, by id. An exec changes
-    // what a process is called and its short name with it, so an entry is
-    // kept only while the short name is the same.
-    std::vector<std::pair<uint32_t, std::string>> shortNames;
+    // what a process is called and its short name with it: an entry is read
+    // again while its short name differs, until two later looks have found
+    // it the same, so that a process caught between its start and its exec
+    // is known by its program afterwards. A settled entry is not read again.
+    struct ShortName {
+        uint32_t id;
+        std::string name;  // empty: read again at the next look
+        int sameLooks = 0;
+    };
+    std::vector<ShortName> shortNames;
 };
 bool RefreshProcesses(ProcessTable& table);
 // Whether process names differ by letter case alone (Linux) or not (Windows).

@@ -17,6 +17,10 @@ namespace platform {
 
 namespace {
 
+// The looks that must find a process's short name unchanged before its entry
+// is no longer read again.
+constexpr int SettledAfterLooks = 2;
+
 std::optional<uint32_t> ParsePid(const char* name) {
     if (*name == '\0') return std::nullopt;
     uint64_t pid = 0;
@@ -69,16 +73,16 @@ bool RefreshProcesses(ProcessTable& table) {
         if (!pid) continue;
         const std::string dir = std::string("/proc/") + entry->d_name;
         // An id listed at the last look is the same process (ids are handed
-        // out again only after the counter has gone round pid_max), and it is
-        // called as before unless an exec has changed its short name.
+        // out again only after the counter has gone round pid_max). It is
+        // called as before once settled, or while its short name is the same.
         if (const auto* known =
                 FindSorted(table.processes, *pid, [](const RunningProcess& p) { return p.id; })) {
-            const auto* shortName =
-                FindSorted(table.shortNames, *pid, [](const auto& entry) { return entry.first; });
-            if (shortName != nullptr && !shortName->second.empty() &&
-                ReadProcFile(dir + "/comm") == shortName->second) {
+            const auto* shortName = FindSorted(table.shortNames, *pid, [](const auto& s) { return s.id; });
+            const bool settled = shortName != nullptr && shortName->sameLooks >= SettledAfterLooks;
+            if (shortName != nullptr && !shortName->name.empty() &&
+                (settled || ReadProcFile(dir + "/comm") == shortName->name)) {
                 fresh.processes.push_back(*known);
-                fresh.shortNames.push_back(*shortName);
+                fresh.shortNames.push_back({*pid, shortName->name, shortName->sameLooks + (settled ? 0 : 1)});
                 continue;
             }
         }
@@ -90,7 +94,7 @@ bool RefreshProcesses(ProcessTable& table) {
         std::string shortName;
         if (auto process = ReadProcess(*pid, dir, skipped, shortName)) {
             fresh.processes.push_back(std::move(*process));
-            fresh.shortNames.emplace_back(*pid, std::move(shortName));
+            fresh.shortNames.push_back({*pid, std::move(shortName)});
         } else if (skipped) {
             fresh.skipped.push_back(*pid);
         }
@@ -99,7 +103,8 @@ bool RefreshProcesses(ProcessTable& table) {
     const auto byId = [](const RunningProcess& a, const RunningProcess& b) { return a.id < b.id; };
     std::sort(fresh.processes.begin(), fresh.processes.end(), byId);
     std::sort(fresh.skipped.begin(), fresh.skipped.end());
-    std::sort(fresh.shortNames.begin(), fresh.shortNames.end());
+    std::sort(fresh.shortNames.begin(), fresh.shortNames.end(),
+              [](const ProcessTable::ShortName& a, const ProcessTable::ShortName& b) { return a.id < b.id; });
     table = std::move(fresh);
     return true;
 }
