@@ -1,6 +1,7 @@
 #include "dlg_main/name_watch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/ascii_text.h"
