@@ -31,6 +31,16 @@ class Ending(hf.HalvaneTestCase):
         self.assertEqual(code, 0)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
+    def test_signals_end_a_start_up_error_box(self):
+        # The box of a name nobody runs, shown before the countdown's event
+        # loop: it ends on each signal as the countdown does.
+        for name in ("SIGTERM", "SIGINT", "SIGHUP"):
+            with self.subTest(name):
+                proc = self.fx.launch(["/NAME", "zz-nobody-runs-this", "/DELAYS", "60"], display=True)
+                self.assertIsNotNone(self.fx.wait_for_window("Halvane error", timeout=15), "no error box")
+                proc.send_signal(getattr(signal, name))
+                self.assertEndsWithoutPowerOff(proc)
+
     def test_signals_abort_the_countdown(self):
         for name in ("SIGTERM", "SIGINT", "SIGHUP"):
             with self.subTest(name):
