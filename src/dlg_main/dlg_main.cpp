@@ -37,15 +37,16 @@ void SubstituteTahoma() {
     (void)done;
 }
 
-// The sizes a title bar and a task bar show; the desktop file's icon, in
-// the icon theme, has the large ones. Each is decoded and sent to the X
-// server at start, so they are kept to these.
+// The icon theme's "halvane", where the program is installed, so that the
+// window shows what the menu and the task bar show; else the embedded one,
+// in the sizes a title bar and a task bar show. Each embedded size is
+// decoded and sent to the X server at start, so they are kept to these.
 QIcon ApplicationIcon() {
     QIcon icon;
     for (int size : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(
             ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
-    return icon;
+    return QIcon::fromTheme(QStringLiteral("halvane"), icon);
 }
 
 // Autosized labels: the width follows the text; top and height stay.
@@ -294,7 +295,7 @@ void TDlgMain::PowerOffAtZero() {
         return;
     }
     close();
-    if (!requested) ShowSystemError();
+    if (!requested) ShowSystemErrorAndFail();
     InPowerOff = false;
     emit Closed();
 }

@@ -158,7 +158,7 @@ void TDlgMain::NamesEnded(QEvent* message) {
     if (NameFailed) {
         NameFailed = false;
         platform::SetLastError(NameError.code, NameError.text);
-        ShowSystemError();
+        ShowSystemErrorAndFail();
         close();
         return;
     }

@@ -133,7 +133,7 @@ void TDlgMain::ProcessesEnded(QEvent* message) {
         WatchFailed = false;
         CloseProcessHandles();
         platform::SetLastError(WatchError.code, WatchError.text);
-        ShowSystemError();
+        ShowSystemErrorAndFail();
         close();
         return;
     }
