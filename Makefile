@@ -10,7 +10,8 @@ FUZZ_SECONDS ?= 60
 PREFIX     ?= /usr/local
 DEPS       := scripts/install-deps.sh
 
-.PHONY: all deps run test build install uninstall deb format format-check sanitize tsan fuzz bench wine-test clean
+.PHONY: all deps run test build install uninstall deb format format-check check-includes sanitize tsan fuzz \
+        bench wine-test clean
 
 all: build
 
@@ -101,6 +102,10 @@ format:
 format-check:
 	@$(DEPS) format
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# Fails on an include under src/ that goes up a tier or round a loop of folders.
+check-includes:
+	scripts/check-includes.py
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-deb
