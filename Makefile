@@ -53,7 +53,7 @@ uninstall:
 # The Debian packages halvane and halvane-calc, in ../, checked by lintian.
 deb:
 	@$(DEPS) build office package
-	scripts/build-deb.sh
+	JOBS=$(JOBS) scripts/build-deb.sh
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -20,7 +20,8 @@ group_packages() {
 libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev qt6-wayland" ;;
         office) echo "libreoffice-dev libreoffice-calc-nogui|libreoffice-calc" ;;
         test) echo "libgtest-dev libgmock-dev dbus python3 python3-dbusmock xvfb xauth xdotool x11-utils \
-imagemagick weston fonts-dejavu-core pulseaudio-utils pulseaudio desktop-file-utils appstream binutils" ;;
+imagemagick weston fonts-dejavu-core pulseaudio-utils pulseaudio desktop-file-utils appstream binutils \
+man-db" ;;
         wine) echo "googletest g++-mingw-w64-x86-64-posix wine64" ;;
         format) echo "clang-format" ;;
         fuzz) echo "clang libclang-rt-14-dev" ;;
