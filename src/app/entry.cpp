@@ -11,6 +11,7 @@
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "services/texts.h"
+#include "services/translations.h"
 
 namespace {
 
@@ -19,45 +20,44 @@ const LocalTime SystemLocalTime{
     [](std::tm& record) { return std::mktime(&record); },
 };
 
-void WriteToStandardOutput(const std::u16string& text) {
-    std::fputs(QString::fromStdU16String(text).toUtf8().constData(), stdout);
+void WriteToStandardOutput(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 // The help box, or its text on standard output where a box would not be
 // seen: with no display, or for --help typed at a terminal.
-void ShowHelp(bool terminalHelp, std::unique_ptr<QApplication>& boxes) {
+void ShowHelp(bool terminalHelp, std::unique_ptr<QCoreApplication>& boxes) {
     if ((terminalHelp && platform::StandardOutputIsTerminal()) || !DisplayAvailable()) {
         WriteToStandardOutput(HelpText());
         return;
     }
     boxes = StartBoxApplication();
-    ShowMessageBox(nullptr, QString::fromStdU16String(HelpCaption()), QString::fromStdU16String(HelpText()),
-                   BoxIcon::Information);
+    ShowMessageBox(nullptr, HelpCaption(), HelpText(), BoxIcon::Information);
 }
 
 }  // namespace
 
 int HalvaneMain(int& argc, char** argv) {
     SetRunExitCode(ExitDone);
-    LanguageId = platform::GetSystemDefaultLangID() & 0x3FF;
+    InstallTranslations(platform::PreferredLanguages());
     const CommandLineResult result =
         ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime);
 
     // Qt starts only for a box, so an immediate power-off needs no display.
-    std::unique_ptr<QApplication> boxes;
+    std::unique_ptr<QCoreApplication> boxes;
     switch (result.action) {
         case CommandAction::Help:
             ShowHelp(result.terminalHelp, boxes);
             break;
         case CommandAction::Version:
-            WriteToStandardOutput(u"halvane " HALVANE_VERSION_TEXT);
+            WriteToStandardOutput(QStringLiteral("halvane " HALVANE_VERSION_TEXT));
             break;
         case CommandAction::Error:
             SetRunExitCode(ExitRefused);
             boxes = StartBoxApplication();
-            ShowErrorMessage(result.message);
+            ShowErrorMessage(CommandErrorMessage(result.error, QString::fromStdU16String(result.arguments)));
             break;
         case CommandAction::PowerOffNow:
             if (!RequestShutdown(PowerOffFlags)) {

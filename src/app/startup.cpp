@@ -19,7 +19,7 @@ namespace {
 
 // The box for an exception: the error box with its text.
 void ShowException(const char* what) {
-    ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : "").toStdU16String());
+    ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : ""));
 }
 
 // The application object. An exception that escapes an event handler would
@@ -110,7 +110,7 @@ void RunWindows(const RunSettings& settings) {
         // that it never powers off at once.
         if (!missing.empty()) {
             SetRunExitCode(ExitRefused);
-            ShowErrorMessage(NoProcessNamedText(missing));
+            ShowErrorMessage(NoProcessNamedText(QString::fromStdU16String(missing)));
         } else
             ShowSystemErrorAndFail();
     } else {
@@ -148,6 +148,7 @@ void WindowStartup(const RunSettings& settings) {
     // standard error, in the program's language, and no power-off.
     if (!DisplayAvailable()) {
         SetRunExitCode(ExitFailed);
+        const auto boxes = StartBoxApplication();
         ShowErrorMessage(CommandErrorText(CommandError::NoDisplay));
         return;
     }
