@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (pid == 0) std::abort();
             break;
         case CommandAction::Help:
+        case CommandAction::Version:
             break;
     }
     if (result.action != CommandAction::Error && result.error != CommandError::None) std::abort();
