@@ -22,6 +22,7 @@
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/tick_sound.h"
 #include "dlg_main/warning_text.h"
+#include "services/light_look.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "ui_dlg_main.h"
@@ -102,9 +103,9 @@ void SetAlarm(QLabel* label, bool alarm) {
 void SetProgressError(QProgressBar* bar, bool error) {
     QPalette palette = bar->palette();
     if (error)
-        palette.setColor(QPalette::Highlight, Qt::red);
+        palette.setColor(QPalette::Highlight, QColor(AlarmRed));
     else
-        palette.setColor(QPalette::Highlight, QGuiApplication::palette().color(QPalette::Highlight));
+        palette.setColor(QPalette::Highlight, LightPalette().color(QPalette::Highlight));
     bar->setPalette(palette);
     bar->setProperty("error", error);
 }

@@ -31,6 +31,10 @@ class QKeyEvent;
 class QMenu;
 class QAction;
 
+// The red of the last seconds (the numbers, as the form's style sheet has
+// it, and the bar): dark enough for 4.5:1 on the light panel.
+constexpr unsigned AlarmRed = 0xc00000;
+
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
 // The event the wait by name posts when no process of its names is left.

@@ -33,12 +33,12 @@ class Appointment : public halvane_test::CountdownWindowTest {
 protected:
     const TDesktopPower::TEvents& events() { return desktop.events(); }
     bool Red() const {
-        return window->LBL_SecV->palette().color(QPalette::WindowText) == QColor(Qt::red) &&
-               window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
+        return window->LBL_SecV->palette().color(QPalette::WindowText) == QColor(AlarmRed) &&
+               window->PB_Progress->palette().color(QPalette::Highlight) == QColor(AlarmRed);
     }
     bool Navyish() const {
         return window->LBL_SecV->palette().color(QPalette::WindowText) == Navy &&
-               window->PB_Progress->palette().color(QPalette::Highlight) != QColor(Qt::red);
+               window->PB_Progress->palette().color(QPalette::Highlight) != QColor(AlarmRed);
     }
 };
 
