@@ -331,6 +331,15 @@ QString ConfigErrorMessage(const TConfigError& error) {
     return {};
 }
 
+void TDlgConfig::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    TAlphaForm::keyPressEvent(event);
+}
+
 void TDlgConfig::ShowConfigError(const TConfigError& error) {
     ShowErrorMessage(ConfigErrorMessage(error));
 }

@@ -12,6 +12,7 @@
 
 #include "alphaform/alphaform.h"
 #include "dlg_main/appointment.h"
+#include "dlg_main/countdown_speech.h"
 #include "dlg_main/dlg_main_end.h"
 #include "dlg_main/dlg_main_fit.h"
 #include "dlg_main/name_watcher.h"
@@ -182,6 +183,7 @@ private:
     std::unique_ptr<TCountdownFit> Fit;
     std::unique_ptr<TAppointment> Appointment;
     std::unique_ptr<TEndingWatch> Ending;
+    std::unique_ptr<TCountdownSpeech> Speech;
     // The waits for processes by id and by name; none when not waiting so.
     std::unique_ptr<TProcessWait> ProcessWait;
     std::unique_ptr<TProcessWait> NameWait;

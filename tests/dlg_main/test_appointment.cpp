@@ -194,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, MoreTimeKeys,
                          ::testing::Values(KeyCase{"Plus", Qt::Key_Plus, Qt::NoModifier},
                                            KeyCase{"KeypadPlus", Qt::Key_Plus, Qt::KeypadModifier},
                                            KeyCase{"Minus", Qt::Key_Minus, Qt::NoModifier},
-                                           KeyCase{"KeypadMinus", Qt::Key_Minus, Qt::KeypadModifier}),
+                                           KeyCase{"KeypadMinus", Qt::Key_Minus, Qt::KeypadModifier},
+                                           // The keyboard's ways to a context menu.
+                                           KeyCase{"ShiftF10", Qt::Key_F10, Qt::ShiftModifier},
+                                           KeyCase{"MenuKey", Qt::Key_Menu, Qt::NoModifier}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Appointment, ARightClickOffersTheMenuWhileCounting) {

@@ -41,7 +41,8 @@ double TextContrast(const QImage& picture, const QRect& area) {
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.value() > most) most = it.value(), background = it.key();
     double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, Contrast(it.key(), background));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast(it.key(), background));
     return best;
 }
 
@@ -75,14 +76,15 @@ TEST_F(DarkDesktop, EveryTextOfTheCountdownKeepsItsContrast) {
         }
         const QImage picture = window.grab().toImage();
         double lowest = 21;
-        for (QWidget* text : std::initializer_list<QWidget*>{window.LBL_TimeLeft, window.LBL_HrsV, window.LBL_Hrs,
-                                                             window.LBL_MinV, window.LBL_SecV, window.LBL_Sec}) {
+        for (QWidget* text :
+             std::initializer_list<QWidget*>{window.LBL_TimeLeft, window.LBL_HrsV, window.LBL_Hrs,
+                                             window.LBL_MinV, window.LBL_SecV, window.LBL_Sec}) {
             SCOPED_TRACE(text->objectName().toStdString());
             const QRect area(text->mapTo(&window, QPoint(0, 0)), text->size());
             const double contrast = TextContrast(picture, area);
             if (lightLook) {
-            EXPECT_GE(contrast, 4.5);
-        }
+                EXPECT_GE(contrast, 4.5);
+            }
             lowest = std::min(lowest, contrast);
         }
         // Without it the navy numbers sit on dark grey: the measure sees it.
