@@ -72,7 +72,8 @@ bool HasLeftOutChild(const QWidget* widget) {
 QAccessibleInterface* CountdownFactory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
-    if (widget->property(NotificationRole).toBool()) return new TSpokenLabel(widget, QAccessible::Notification);
+    if (widget->property(NotificationRole).toBool())
+        return new TSpokenLabel(widget, QAccessible::Notification);
     if (widget->property(SpokenText).isValid()) return new TSpokenLabel(widget, QAccessible::StaticText);
     if (HasLeftOutChild(widget)) return new TPanel(widget);
     return nullptr;
@@ -92,7 +93,8 @@ QString TimeLeftWords(int32_t seconds) {
     QStringList parts;
     if (hms.Hours != 0) parts << TCountdownSpeech::tr("%n hour(s)", nullptr, hms.Hours);
     if (hms.Minutes != 0) parts << TCountdownSpeech::tr("%n minute(s)", nullptr, hms.Minutes);
-    if (hms.Seconds != 0 || parts.isEmpty()) parts << TCountdownSpeech::tr("%n second(s)", nullptr, hms.Seconds);
+    if (hms.Seconds != 0 || parts.isEmpty())
+        parts << TCountdownSpeech::tr("%n second(s)", nullptr, hms.Seconds);
     //: %1: the hours, minutes and seconds left, as "1 hour 9 minutes 26 seconds"
     return TCountdownSpeech::tr("%1 left").arg(parts.join(u' '));
 }

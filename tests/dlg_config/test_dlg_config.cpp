@@ -759,6 +759,36 @@ TEST_F(DlgConfigTest, FailedAttachKeepsTheChoiceForTheNextApply) {
     EXPECT_EQ(power.calls(), 0);
 }
 
+TEST_F(DlgConfigTest, EscapeClosesTheDialogWithoutAPowerOff) {
+    SetDelay("0", "0", "0");  // an Apply now would power off at once
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->Applied);
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_EQ(MainShows(), 0);
+    EXPECT_EQ(MainCloses(), 1);  // the program ends, as with the close box
+}
+
+TEST_F(DlgConfigTest, AScreenReaderFindsADialogAndCheckableProcesses) {
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(dlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Halvane configuration"));
+    dlg->CLB_Process->Clear();
+    dlg->CLB_Process->Add(QStringLiteral("one (101)"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dlg->CLB_Process);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QAccessibleInterface* item = list->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("one (101)"));
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_FALSE(item->state().checked);
+    dlg->CLB_Process->SetChecked(0, true);
+    EXPECT_TRUE(item->state().checked);
+}
+
 TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
     const struct {
         const char* control;

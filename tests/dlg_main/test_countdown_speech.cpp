@@ -56,9 +56,9 @@ TEST_F(CountdownSpeech, AnnouncesAtTheAppearanceTheLastMinutesAndTheLastSeconds)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Tick(300);
     EXPECT_EQ(window->SecondsLeft, 5);
-    EXPECT_EQ(recorder->texts, (QStringList{"5 minutes 5 seconds left", "5 minutes left", "4 minutes left",
-                                      "3 minutes left", "2 minutes left", "1 minute left", "30 seconds left",
-                                      "10 seconds left"}));
+    EXPECT_EQ(recorder->texts,
+              (QStringList{"5 minutes 5 seconds left", "5 minutes left", "4 minutes left", "3 minutes left",
+                           "2 minutes left", "1 minute left", "30 seconds left", "10 seconds left"}));
 }
 
 TEST_F(CountdownSpeech, AnnouncesTheTimeAdded) {
