@@ -759,6 +759,25 @@ TEST_F(DlgConfigTest, FailedAttachKeepsTheChoiceForTheNextApply) {
     EXPECT_EQ(power.calls(), 0);
 }
 
+TEST_F(DlgConfigTest, TheModeItemsKeepTheirWholeTextsInEveryLanguage) {
+    for (const char* language : {"en", "it", "de", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        const halvane_test::LanguageScope scope(language);
+        delete DlgConfig;
+        DlgConfig = dlg = new TDlgConfig();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        const QRect group = dlg->RG_Mode->contentsRect();
+        for (QAbstractButton* item : dlg->RG_ModeItems->buttons()) {
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_GE(item->width(), item->sizeHint().width());
+            EXPECT_TRUE(group.contains(item->geometry())) << "inside its group";
+        }
+        // Nothing of the options group is pushed out of the dialog.
+        EXPECT_LE(dlg->GRP_Options->mapTo(dlg, QPoint(dlg->GRP_Options->width(), 0)).x(), dlg->width());
+    }
+}
+
 TEST_F(DlgConfigTest, EscapeClosesTheDialogWithoutAPowerOff) {
     SetDelay("0", "0", "0");  // an Apply now would power off at once
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
