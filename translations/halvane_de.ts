@@ -77,7 +77,7 @@ Benutzer: %2</translation>
     </message>
     <message>
         <source>Delay:</source>
-        <translation>Wartezeit:</translation>
+        <translation>Dauer:</translation>
     </message>
     <message>
         <source>Time:</source>

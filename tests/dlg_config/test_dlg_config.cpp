@@ -820,6 +820,9 @@ TEST_F(DlgConfigTest, TheModeItemsKeepTheirWholeTextsInEveryLanguage) {
             EXPECT_GE(item->width(), item->sizeHint().width());
             EXPECT_TRUE(group.contains(item->geometry())) << "inside its group";
         }
+        // The field labels end before their fields begin.
+        EXPECT_LE(dlg->LBL_Delay->geometry().right(), dlg->STR_DelayH->geometry().left());
+        EXPECT_LE(dlg->LBL_Time->geometry().right(), dlg->DTP_Time->geometry().left());
         // Nothing of the options group is pushed out of the dialog.
         EXPECT_LE(dlg->GRP_Options->mapTo(dlg, QPoint(dlg->GRP_Options->width(), 0)).x(), dlg->width());
     }
