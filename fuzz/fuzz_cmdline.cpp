@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case CommandAction::Help:
             break;
     }
-    if (result.action != CommandAction::Error && (result.error != CommandError::None || !result.arguments.empty()))
+    if (result.action != CommandAction::Error &&
+        (result.error != CommandError::None || !result.arguments.empty()))
         std::abort();
     return 0;
 }
