@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "services/light_look.h"
 #include "services/texts.h"
 
 namespace {
@@ -94,7 +95,9 @@ char** QtArgv() {
 std::unique_ptr<QCoreApplication> StartBoxApplication() {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     if (!DisplayAvailable()) return std::make_unique<QCoreApplication>(QtArgc(), QtArgv());
-    return std::make_unique<QApplication>(QtArgc(), QtArgv());
+    auto application = std::make_unique<QApplication>(QtArgc(), QtArgv());
+    UseLightLook();
+    return application;
 }
 
 namespace {

@@ -9,6 +9,14 @@
 
 namespace {
 PowerOffService CurrentPowerOff = &platform::PowerOff;
+ExitCode CurrentExitCode = ExitDone;
+}  // namespace
+
+void SetRunExitCode(ExitCode code) {
+    CurrentExitCode = code;
+}
+ExitCode RunExitCode() {
+    return CurrentExitCode;
 }
 
 PowerOffService SetPowerOffService(PowerOffService service) {
@@ -29,7 +37,13 @@ void ShowSystemError() {
     ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }
 
+void ShowSystemErrorAndFail() {
+    SetRunExitCode(ExitFailed);
+    ShowSystemError();
+}
+
 void ShowPowerOffError() {
+    SetRunExitCode(ExitFailed);
     const platform::SystemError error = platform::GetLastError();
     const QString text = PowerOffFailureText(error.code, QString::fromStdString(platform::LastErrorText()));
     ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
