@@ -39,7 +39,12 @@ class Ending(hf.HalvaneTestCase):
                 proc = self.fx.launch(["/NAME", "zz-nobody-runs-this", "/DELAYS", "60"], display=True)
                 self.assertIsNotNone(self.fx.wait_for_window("Halvane error", timeout=15), "no error box")
                 proc.send_signal(getattr(signal, name))
-                self.assertEndsWithoutPowerOff(proc)
+                try:
+                    code = proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    self.fail("halvane still running 10 s after it was asked to end")
+                self.assertEqual(code, 2, "the refused option's exit code")
+                self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_signals_abort_the_countdown(self):
         for name in ("SIGTERM", "SIGINT", "SIGHUP"):
