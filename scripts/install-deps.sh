@@ -7,7 +7,7 @@
 set -eu
 
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools \
-libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev libgtest-dev libgmock-dev \
+libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev libxcb-screensaver0-dev libgtest-dev libgmock-dev \
 dbus python3 python3-dbusmock xvfb xauth xdotool x11-utils imagemagick qt6-wayland weston \
 clang clang-format libclang-rt-14-dev fonts-dejavu-core pulseaudio-utils pulseaudio \
 libreoffice-dev libreoffice-calc-nogui|libreoffice-calc \

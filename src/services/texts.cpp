@@ -38,6 +38,28 @@ std::u16string CommandErrorText(CommandError error) {
             return Tr(
                 u"Cannot open the countdown window: no display.",
                 u"Impossibile aprire la finestra del conto alla rovescia: nessuno schermo disponibile.");
+        case CommandError::IllegalMinutes:
+            return Tr(u"Illegal number of minutes: give whole minutes from 1 to 35791394.",
+                      u"Numero di minuti non valido: indicare minuti interi da 1 a 35791394.");
+        case CommandError::IllegalLimit:
+            return Tr(
+                u"Illegal limit: /CPU takes 1 to 100 (percent), /NET 1 to 1048576 (KiB/s), "
+                u"/DISK 1 to 1048576 (MiB/s).",
+                u"Limite non valido: /CPU accetta da 1 a 100 (percento), /NET da 1 a 1048576 (KiB/s), "
+                u"/DISK da 1 a 1048576 (MiB/s).");
+        case CommandError::LimitWithoutQuiet:
+            return Tr(u"/CPU, /NET and /DISK are limits of /QUIET and need it.",
+                      u"/CPU, /NET e /DISK sono limiti di /QUIET e lo richiedono.");
+        case CommandError::NoIdleTime:
+            return Tr(
+                u"/IDLE cannot be used here: this desktop does not tell how long the keyboard "
+                u"and the mouse have not been used.",
+                u"/IDLE non \u00e8 utilizzabile qui: questo desktop non dice da quanto tempo "
+                u"tastiera e mouse non sono usati.");
+        case CommandError::NoActivity:
+            return Tr(
+                u"/QUIET cannot be used here: the activity of the computer cannot be read.",
+                u"/QUIET non \u00e8 utilizzabile qui: l'attivit\u00e0 del computer non si pu\u00f2 leggere.");
     }
     return {};
 }
@@ -64,13 +86,17 @@ std::u16string HelpText() {
         u"/DELAY h:m:s -> delay before shutdown\n"
         u"/DELAYS sec -> delay before shutdown in seconds\n"
         u"/HELP or /H or /? -> show this help\n"
+        u"/IDLE min -> first wait until nobody has used keyboard and mouse for min minutes\n"
         u"/LABEL text -> window message\n"
         u"/NAME image -> wait until no process of that name is left\n"
         u"/PID id -> wait for process end\n"
+        u"/QUIET min -> first wait until the computer has been quiet for min minutes\n"
+        u"   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2)\n"
         u"/TIME h:m:s -> shutdown time\n"
         u"/TITLE text -> window title\n\n"
         u"/DATE and /TIME can be used at the same time.\n"
-        u"/PID can be used more than one time to wait for\nmultiple processes.",
+        u"/PID can be used more than one time to wait for\nmultiple processes.\n"
+        u"/PID, /NAME, /IDLE and /QUIET together wait until all are met.",
         u"Opzioni disponibili:\n\n"
         u"/BUTTON testo -> testo pulsante di annullamento\n"
         u"/CONFIG -> visulizza la finestra di configurazione\n"
@@ -78,11 +104,15 @@ std::u16string HelpText() {
         u"/DELAY h:m:s -> attesa prima dello spegnimento\n"
         u"/DELAYS sec -> attesa in secondi prima dello spegnimento\n"
         u"/HELP o /H o /? -> visualizza questo aiuto\n"
+        u"/IDLE min -> attende prima che tastiera e mouse restino inutilizzati per min minuti\n"
         u"/LABEL testo -> messaggio della finestra\n"
         u"/NAME immagine -> attende che non resti alcun processo con quel nome\n"
         u"/PID id -> attende il termine del processo\n"
+        u"/QUIET min -> attende prima che il computer resti inattivo per min minuti\n"
+        u"   (/CPU percento, /NET KiB/s, /DISK MiB/s: i suoi limiti, 10, 20 e 2)\n"
         u"/TIME h:m:s -> orario di spegnimento\n"
         u"/TITLE testo -> titolo della finestra\n\n"
         u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
-        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
+        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.\n"
+        u"/PID, /NAME, /IDLE e /QUIET insieme attendono che tutto sia soddisfatto.");
 }

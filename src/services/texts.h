@@ -32,6 +32,11 @@ enum class CommandError {
     WaitTooLong,         // a well-formed wait past the longest one
     TooManyProcesses,    // more /PID than one wait can cover
     NoDisplay,           // the countdown window has no display to open on
+    IllegalMinutes,      // /IDLE or /QUIET not a whole number of minutes in range
+    IllegalLimit,        // /CPU, /NET or /DISK not a whole number in range
+    LimitWithoutQuiet,   // /CPU, /NET or /DISK without /QUIET
+    NoIdleTime,          // the desktop tells no idle time for /IDLE
+    NoActivity,          // the activity counters of /QUIET cannot be read
 };
 
 // The text of an error, in the language of LanguageId.

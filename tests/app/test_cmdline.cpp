@@ -331,6 +331,98 @@ const ParseCase ParseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Options, ParseTest, ::testing::ValuesIn(ParseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------ /IDLE and /QUIET
+
+struct ConditionCase {
+    const char* name;
+    std::vector<std::u16string> options;
+    CommandError error = CommandError::None;
+    std::optional<int32_t> idle = {}, quiet = {};
+    condition_rules::TLimits limits = {};
+    int32_t wait = 60;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConditionTest : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(ConditionTest, ReadsMinutesAndLimits) {
+    const ConditionCase& c = GetParam();
+    LanguageScope english(0x09);
+    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
+    EXPECT_EQ(result.error, c.error);
+    if (c.error != E::None) {
+        EXPECT_EQ(result.action, A::Error);
+        return;
+    }
+    // A condition always opens the window, a zero countdown after it too.
+    EXPECT_EQ(result.action, A::StartWindows);
+    EXPECT_EQ(result.settings.idleMinutes, c.idle);
+    EXPECT_EQ(result.settings.quietMinutes, c.quiet);
+    EXPECT_EQ(result.settings.quietLimits, c.limits);
+    EXPECT_EQ(result.settings.wait, c.wait);
+}
+
+const ConditionCase ConditionCases[] = {
+    {"Idle", {u"/IDLE", u"15"}, E::None, 15},
+    {"IdleLowerCase", {u"/idle", u" 1 "}, E::None, 1},
+    {"IdleLongest", {u"/IDLE", u"35791394"}, E::None, 35791394},
+    {"Quiet", {u"/QUIET", u"10"}, E::None, {}, 10},
+    {"QuietWithLimits",
+     {u"/CPU", u"25", u"/QUIET", u"3", u"/NET", u"100", u"/DISK", u"1"},
+     E::None,
+     {},
+     3,
+     {25, 100, 1}},
+    {"LimitsAtTheirLargest",
+     {u"/QUIET", u"1", u"/CPU", u"100", u"/NET", u"1048576", u"/DISK", u"1048576"},
+     E::None,
+     {},
+     1,
+     {100, 1048576, 1048576}},
+    {"AllConditionsWithADelay",
+     {u"/PID", u"12", u"/NAME", u"ffmpeg", u"/IDLE", u"5", u"/QUIET", u"2", u"/DELAYS", u"0"},
+     E::None,
+     5,
+     2,
+     {},
+     0},
+    // Bad minutes: zero, negative, not a whole number, too many.
+    {"IdleZero", {u"/IDLE", u"0"}, E::IllegalMinutes},
+    {"IdleNegative", {u"/IDLE", u"-5"}, E::IllegalMinutes},
+    {"QuietPlusSign", {u"/QUIET", u"+5"}, E::IllegalMinutes},
+    {"QuietFraction", {u"/QUIET", u"1.5"}, E::IllegalMinutes},
+    {"QuietWord", {u"/QUIET", u"ten"}, E::IllegalMinutes},
+    {"QuietEmpty", {u"/QUIET", u""}, E::IllegalMinutes},
+    {"IdleTooMany", {u"/IDLE", u"35791395"}, E::IllegalMinutes},
+    {"IdleTooLongForDigits", {u"/IDLE", u"99999999999"}, E::IllegalMinutes},
+    {"IdleMissing", {u"/IDLE"}, E::MissingArgument},
+    // Bad limits.
+    {"CpuZero", {u"/QUIET", u"1", u"/CPU", u"0"}, E::IllegalLimit},
+    {"CpuAboveAll", {u"/QUIET", u"1", u"/CPU", u"101"}, E::IllegalLimit},
+    {"NetNotANumber", {u"/QUIET", u"1", u"/NET", u"20k"}, E::IllegalLimit},
+    {"NetTooLarge", {u"/QUIET", u"1", u"/NET", u"1048577"}, E::IllegalLimit},
+    {"DiskNegative", {u"/QUIET", u"1", u"/DISK", u"-2"}, E::IllegalLimit},
+    {"DiskFraction", {u"/QUIET", u"1", u"/DISK", u"0.5"}, E::IllegalLimit},
+    // A limit means nothing without /QUIET, wherever it stands.
+    {"LimitWithoutQuiet", {u"/IDLE", u"5", u"/CPU", u"20"}, E::LimitWithoutQuiet},
+    {"QuietAfterItsLimit", {u"/DISK", u"5", u"/QUIET", u"1"}, E::None, {}, 1, {10, 20, 5}},
+    // Twice, and with what they exclude.
+    {"IdleTwice", {u"/IDLE", u"1", u"/IDLE", u"2"}, E::DuplicatedArgument},
+    {"CpuTwice", {u"/QUIET", u"1", u"/CPU", u"1", u"/CPU", u"2"}, E::DuplicatedArgument},
+    {"IdleAfterTime", {u"/TIME", u"23:00:00", u"/IDLE", u"1"}, E::ConflictingArguments},
+    {"TimeAfterQuiet", {u"/QUIET", u"1", u"/TIME", u"23:00:00"}, E::ConflictingArguments},
+    {"DateAfterIdle", {u"/IDLE", u"1", u"/DATE", u"1/1/2031"}, E::ConflictingArguments},
+    {"QuietAfterDate", {u"/DATE", u"1/1/2031", u"/QUIET", u"1"}, E::ConflictingArguments},
+    {"ConfigAfterIdle", {u"/IDLE", u"1", u"/CONFIG"}, E::ConflictingArguments},
+    {"QuietAfterConfig", {u"/CONFIG", u"/QUIET", u"1"}, E::ConflictingArguments},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, ConditionTest, ::testing::ValuesIn(ConditionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --------------------------------------------- local time passed in
 
 // /TIME alone takes today's date from localtime(now), and the wait comes
@@ -488,14 +580,31 @@ const TextCase TextCases[] = {
      u"Attesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni)."},
     {"TooManyPids", PidOptions(64), u"/PID 64", u"At most 63 processes can be awaited.",
      u"Si possono attendere al massimo 63 processi."},
+    {"Minutes",
+     {u"/QUIET", u"0"},
+     u"/QUIET 0",
+     u"Illegal number of minutes: give whole minutes from 1 to 35791394.",
+     u"Numero di minuti non valido: indicare minuti interi da 1 a 35791394."},
+    {"Limit",
+     {u"/QUIET", u"5", u"/CPU", u"150"},
+     u"/CPU 150",
+     u"Illegal limit: /CPU takes 1 to 100 (percent), /NET 1 to 1048576 (KiB/s), /DISK 1 to 1048576 (MiB/s).",
+     u"Limite non valido: /CPU accetta da 1 a 100 (percento), /NET da 1 a 1048576 (KiB/s), /DISK da 1 a "
+     u"1048576 (MiB/s)."},
+    {"LimitWithoutQuietNamesIt",
+     {u"/NET", u"50"},
+     u"/NET 50",
+     u"/CPU, /NET and /DISK are limits of /QUIET and need it.",
+     u"/CPU, /NET e /DISK sono limiti di /QUIET e lo richiedono."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorTextTest, ::testing::ValuesIn(TextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HelpText, CaptionAndOptionsInBothLanguages) {
-    const char16_t* options[] = {u"/BUTTON ", u"/CONFIG ", u"/DATE ", u"/DELAY ", u"/DELAYS ",
-                                 u"/HELP ",   u"/LABEL ",  u"/PID ",  u"/TIME ",  u"/TITLE "};
+    const char16_t* options[] = {u"/BUTTON ", u"/CONFIG ", u"/DATE ",  u"/DELAY ",  u"/DELAYS ",
+                                 u"/HELP ",   u"/IDLE ",   u"/LABEL ", u"/NAME ",   u"/PID ",
+                                 u"/QUIET ",  u"/TIME ",   u"/TITLE ", u"   (/CPU "};
     for (uint16_t language : {uint16_t{0x09}, LangItalian}) {
         LanguageScope scope(language);
         SCOPED_TRACE(language);
