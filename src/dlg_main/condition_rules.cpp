@@ -68,13 +68,15 @@ int64_t Down(double value) {
 }
 
 std::u16string MinutesOf(int64_t doneMs, int64_t neededMs) {
-    return Number(doneMs / 60000) + Tr(u" of ", u" di ") + Number(neededMs / 60000) + Tr(u" minutes", u" minuti");
+    return Number(doneMs / 60000) + Tr(u" of ", u" di ") + Number(neededMs / 60000) +
+           Tr(u" minutes", u" minuti");
 }
 
 }  // namespace
 
 std::u16string QuietText(const TQuietWatch& watch) {
-    std::u16string text = Tr(u"Waiting until the computer is quiet: ", u"Attendo che il computer sia inattivo: ");
+    std::u16string text =
+        Tr(u"Waiting until the computer is quiet: ", u"Attendo che il computer sia inattivo: ");
     if (const std::optional<TRates>& rates = watch.Rates()) {
         text += u"CPU " + Number(Down(rates->CpuPercent)) + u" %, ";
         text += Tr(u"network ", u"rete ") + Number(Down(rates->NetBytesPerSecond / 1024.0)) + u" KiB/s, ";

@@ -24,8 +24,8 @@ struct TLimits {
 };
 // The ranges the options accept.
 constexpr int32_t MaxCpuPercent = 100;
-constexpr int32_t MaxNetKiBs = 1024 * 1024;  // 1 GiB/s
-constexpr int32_t MaxDiskMiBs = 1024 * 1024; // 1 TiB/s
+constexpr int32_t MaxNetKiBs = 1024 * 1024;   // 1 GiB/s
+constexpr int32_t MaxDiskMiBs = 1024 * 1024;  // 1 TiB/s
 // Minutes of /QUIET and /IDLE: at least one, and no more than the longest
 // wait holds (2147483647 seconds).
 constexpr int32_t MaxMinutes = 35791394;

@@ -82,8 +82,8 @@ public:
 private:
     bool Property(const char* name, char type, void* value) {
         sd_bus_error error = SD_BUS_ERROR_NULL;
-        const int r = sd_bus_get_property_trivial(Bus, LoginService, Session.c_str(),
-                                                  "org.freedesktop.login1.Session", name, &error, type, value);
+        const int r = sd_bus_get_property_trivial(
+            Bus, LoginService, Session.c_str(), "org.freedesktop.login1.Session", name, &error, type, value);
         sd_bus_error_free(&error);
         return r >= 0;
     }

@@ -1,7 +1,7 @@
 // The machine's activity counters from the system: GetSystemTimes, the
 // interface table and each physical drive's performance counters.
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 // After <windows.h>, whose types they use.
 #include <iphlpapi.h>
 #include <netioapi.h>
@@ -41,7 +41,8 @@ bool ReadNetwork(ActivityCounters& counters) {
         const MIB_IF_ROW2& row = table->Table[i];
         // Filter interfaces (the system's layers over an adapter) count the
         // adapter's bytes again.
-        if (row.Type == IF_TYPE_SOFTWARE_LOOPBACK || row.InterfaceAndOperStatusFlags.FilterInterface) continue;
+        if (row.Type == IF_TYPE_SOFTWARE_LOOPBACK || row.InterfaceAndOperStatusFlags.FilterInterface)
+            continue;
         counters.network.push_back({std::to_string(row.InterfaceLuid.Value), row.InOctets + row.OutOctets});
     }
     ::FreeMibTable(table);
@@ -58,8 +59,8 @@ bool ReadDisks(ActivityCounters& counters) {
         wchar_t path[32];
         std::swprintf(path, 32, L"\\\\.\\PhysicalDrive%d", drive);
         // No access right is needed to ask for the counters, so any user may.
-        const HANDLE handle = ::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                            0, nullptr);
+        const HANDLE handle =
+            ::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (::GetLastError() != ERROR_FILE_NOT_FOUND && firstError == ERROR_FILE_NOT_FOUND)
                 firstError = ::GetLastError();
