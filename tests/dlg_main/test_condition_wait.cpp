@@ -1,0 +1,165 @@
+// The condition wait with fake counters, a fake idle time and a clock the
+// test moves: what it opens, when its conditions are met, what it says, and
+// how often it looks.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "dlg_main/condition_wait.h"
+#include "support/scopes.h"
+
+namespace {
+
+// The machine as the fakes show it.
+struct TFakeMachine {
+    deadline::TNow Now{1000000, 1000000, 1700000000000};
+    platform::ActivityCounters Counters;
+    bool CountersReadable = true;
+    bool IdleAvailable = true;
+    std::optional<int64_t> IdleMs = 0;
+    // Five seconds on, with the CPU this busy and the network moving this much.
+    void Advance(double cpuPercent, uint64_t netBytes = 0, int64_t ms = 5000) {
+        Now.Awake += ms;
+        Now.Boot += ms;
+        Now.Wall += ms;
+        Counters.cpuTotal += 8000;
+        Counters.cpuBusy += static_cast<uint64_t>(80 * cpuPercent);
+        Counters.network[0].bytes += netBytes;
+        if (IdleMs) *IdleMs += ms;
+    }
+};
+TFakeMachine* Machine = nullptr;
+
+class TFakeIdle : public platform::IdleSource {
+public:
+    std::optional<int64_t> IdleMs() override { return Machine->IdleMs; }
+};
+
+class ConditionWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Machine = &machine;
+        machine.Counters.network = {{"eth0", 0}};
+        previousReader = TConditionWait::SetCounterReader([](platform::ActivityCounters& counters) {
+            counters = Machine->Counters;
+            return Machine->CountersReadable;
+        });
+        previousOpener = TConditionWait::SetIdleOpener([]() -> std::unique_ptr<platform::IdleSource> {
+            if (!Machine->IdleAvailable) return nullptr;
+            return std::make_unique<TFakeIdle>();
+        });
+    }
+    void TearDown() override {
+        TConditionWait::SetCounterReader(previousReader);
+        TConditionWait::SetIdleOpener(previousOpener);
+        Machine = nullptr;
+    }
+    static deadline::TNow Now() { return Machine->Now; }
+    // Looks count times, the machine moving on as given before each.
+    void Looks(TConditionWait& wait, int count, double cpuPercent, uint64_t netBytes = 0) {
+        for (int i = 0; i < count; ++i) {
+            machine.Advance(cpuPercent, netBytes);
+            wait.LookNow();
+        }
+    }
+
+    TFakeMachine machine;
+    TConditionWait::TCounterReader previousReader = nullptr;
+    TConditionWait::TIdleOpener previousOpener = nullptr;
+    halvane_test::LanguageScope english{0x09};
+};
+
+TEST_F(ConditionWaitTest, RefusesWhatCannotBeMeasured) {
+    TConditionWait wait(&Now);
+    machine.IdleAvailable = false;
+    EXPECT_EQ(wait.Open({1, std::nullopt, {}}), CommandError::NoIdleTime);
+    EXPECT_FALSE(wait.Any());
+    machine.IdleAvailable = true;
+    machine.CountersReadable = false;
+    EXPECT_EQ(wait.Open({1, 1, {}}), CommandError::NoActivity);
+    EXPECT_FALSE(wait.Any());
+    machine.CountersReadable = true;
+    EXPECT_EQ(wait.Open({1, 1, {}}), CommandError::None);
+    EXPECT_TRUE(wait.Any());
+}
+
+TEST_F(ConditionWaitTest, QuietForItsMinutesThenMet) {
+    TConditionWait wait(&Now);
+    ASSERT_EQ(wait.Open({std::nullopt, 1, {}}), CommandError::None);
+    QSignalSpy looked(&wait, &TConditionWait::Looked);
+    EXPECT_EQ(wait.Text(), "Waiting until the computer is quiet: 0 of 1 minutes");
+    Looks(wait, 6, 40);  // a busy half minute
+    EXPECT_EQ(wait.Text(),
+              "Waiting until the computer is quiet: CPU 40 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minutes");
+    Looks(wait, 11, 3, 5 * 12 * 1024);
+    EXPECT_FALSE(wait.Met());
+    Looks(wait, 1, 3, 5 * 12 * 1024);
+    EXPECT_TRUE(wait.Met());
+    EXPECT_EQ(wait.Text(),
+              "Waiting until the computer is quiet: CPU 3 %, network 12 KiB/s, disk 0 MiB/s: 1 of 1 minutes");
+    EXPECT_EQ(looked.count(), 18);
+    // The countdown does not break what was met; waiting again does.
+    wait.SetCounting(true);
+    Looks(wait, 1, 90);
+    EXPECT_TRUE(wait.Met());
+    wait.SetCounting(false);
+    EXPECT_FALSE(wait.Met());
+}
+
+TEST_F(ConditionWaitTest, ACounterThatCannotBeReadBreaksTheQuietTime) {
+    TConditionWait wait(&Now);
+    ASSERT_EQ(wait.Open({std::nullopt, 1, {}}), CommandError::None);
+    Looks(wait, 11, 1);
+    machine.CountersReadable = false;
+    Looks(wait, 1, 1);
+    machine.CountersReadable = true;
+    Looks(wait, 2, 1);
+    EXPECT_FALSE(wait.Met());
+    EXPECT_EQ(wait.Text(),
+              "Waiting until the computer is quiet: CPU 1 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minutes");
+}
+
+TEST_F(ConditionWaitTest, NobodyAtTheKeyboardAndInputDuringTheCount) {
+    TConditionWait wait(&Now);
+    machine.IdleMs = 100;
+    ASSERT_EQ(wait.Open({2, std::nullopt, {}}), CommandError::None);
+    wait.Start();
+    // No busy loop: the next look is seconds away.
+    EXPECT_EQ(wait.NextLookInMs(), 5000);
+    Looks(wait, 23, 1);
+    EXPECT_FALSE(wait.Met());
+    EXPECT_EQ(wait.Text(), "Waiting until nobody is at the keyboard: 1 of 2 minutes");
+    // Close to the need, the next look falls on it.
+    EXPECT_EQ(wait.NextLookInMs(), 4900);
+    Looks(wait, 1, 1);
+    EXPECT_TRUE(wait.Met());
+    wait.SetCounting(true);
+    EXPECT_EQ(wait.NextLookInMs(), 1000);
+    machine.IdleMs = 40;  // someone touched the mouse
+    wait.LookNow();
+    EXPECT_FALSE(wait.Met());
+    EXPECT_EQ(wait.Text(), "Waiting until nobody is at the keyboard: 0 of 2 minutes");
+    // An idle time the desktop could not tell counts as input.
+    machine.IdleMs = std::nullopt;
+    wait.LookNow();
+    EXPECT_FALSE(wait.Met());
+    wait.Stop();
+    EXPECT_EQ(wait.NextLookInMs(), -1);
+}
+
+TEST_F(ConditionWaitTest, BothConditionsAtOnceInItalian) {
+    halvane_test::LanguageScope italian(LangItalian);
+    TConditionWait wait(&Now);
+    machine.IdleMs = 0;
+    ASSERT_EQ(wait.Open({1, 1, {50, 20, 2}}), CommandError::None);
+    Looks(wait, 12, 45);
+    EXPECT_TRUE(wait.Met());
+    EXPECT_EQ(wait.Text(),
+              "Attendo che il computer sia inattivo: CPU 45 %, rete 0 KiB/s, disco 0 MiB/s: 1 di 1 minuti\n"
+              "Attendo che nessuno usi la tastiera: 1 di 1 minuti");
+    machine.IdleMs = 0;
+    wait.LookNow();
+    EXPECT_FALSE(wait.Met());
+}
+
+}  // namespace
