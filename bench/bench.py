@@ -440,6 +440,40 @@ def bench_name_wait(env, progs, runs, seconds, figs):
             job.wait()
 
 
+def bench_conditions(env, progs, runs, seconds, figs):
+    """Waiting for the quiet and idle conditions against counting, side by
+    side in each round: /QUIET reads three /proc files and /IDLE asks the X
+    server every five seconds. Neither condition can be met in the round
+    (ten minutes each), so nothing reaches a power-off."""
+    names = [f"On-CPU time over {seconds} s waiting for quiet (`/QUIET 10`)",
+             f"On-CPU time over {seconds} s waiting for nobody at the keyboard (`/IDLE 10`)",
+             f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
+    f = [Figure(n, "ms", 1e-6, 2, "sum of /proc/PID/task/*/schedstat, 3 s after the map") for n in names]
+    ratios = [Figure(f"{what} on-CPU time over counting's, each round", "×", 1, 2, "at most 1.10")
+              for what in ("`/QUIET 10`", "`/IDLE 10`")]
+    figs.extend(f + ratios)
+    cmds = ([progs.halvane, "/QUIET", "10"], [progs.halvane, "/IDLE", "10"], [progs.halvane, "/DELAY", "1:00:00"])
+    for _ in range(runs):
+        env.guard()
+        started = []
+        try:
+            for cmd in cmds:
+                started.append(Started(env.env, progs.mapwait, cmd, "Halvane"))
+            time.sleep(3)
+            first = [proc_times(st.pid)[1] for st in started]
+            time.sleep(seconds)
+            used = [proc_times(st.pid)[1] - ns0 for st, ns0 in zip(started, first)]
+            for fig, value in zip(f, used):
+                fig.add("halvane", value)
+            for fig, value in zip(ratios, used[:2]):
+                fig.add("halvane", value / used[2])
+        except RuntimeError as e:
+            f[0].fail("halvane", str(e))
+        finally:
+            for st in started:
+                st.stop()
+
+
 class Sleepers:
     """Extra sleeping processes, killed and reaped on exit."""
 
@@ -580,7 +614,7 @@ def main():
     ap.add_argument("--delay", type=int, default=20)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
     ap.add_argument("--only", default="",
-                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,proclist")
+                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,conditions,proclist")
     a = ap.parse_args()
     if a.runs < 5:
         ap.error("at least five runs")
@@ -607,6 +641,7 @@ def main():
                      ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
                      ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
                      ("names", lambda: bench_name_wait(env, progs, a.runs, a.idle_seconds, figs)),
+                     ("conditions", lambda: bench_conditions(env, progs, a.runs, a.idle_seconds, figs)),
                      ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir))]
             for key, step in steps:
                 if want(key):

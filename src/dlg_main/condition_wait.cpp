@@ -1,7 +1,7 @@
 #include "dlg_main/condition_wait.h"
 
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 

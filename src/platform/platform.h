@@ -348,13 +348,21 @@ struct ActivityCounters {
     std::vector<DeviceBytes> network;
     std::vector<DeviceBytes> disks;
 };
-// False, with the last error set, when any of the three cannot be read.
-// Linux: /proc/stat, /proc/net/dev and /proc/diskstats (the disks that
-// /sys/block lists with a device of their own: no partitions, no loop,
+// Each reads one of the three, false with the last error set when it cannot.
+// Linux: /proc/stat; /proc/net/dev; /proc/diskstats, keeping the disks that
+// /sys/block lists with a device of their own (no partitions, no loop,
 // device-mapper or RAID devices, which would count the same bytes twice).
-// Windows: GetSystemTimes, the interface table (GetIfTable2, loopback left
-// out) and each physical drive's IOCTL_DISK_PERFORMANCE counters.
-bool ReadActivityCounters(ActivityCounters& counters);
+// Windows: GetSystemTimes; the interface table (GetIfTable2, loopback and
+// filter interfaces left out); each physical drive's IOCTL_DISK_PERFORMANCE
+// counters (Wine has none of these: ERROR_NOT_SUPPORTED).
+bool ReadCpuTimes(uint64_t& busy, uint64_t& total);
+bool ReadNetworkBytes(std::vector<DeviceBytes>& interfaces);
+bool ReadDiskBytes(std::vector<DeviceBytes>& disks);
+// All three at once: false when any cannot be read.
+inline bool ReadActivityCounters(ActivityCounters& counters) {
+    return ReadCpuTimes(counters.cpuBusy, counters.cpuTotal) && ReadNetworkBytes(counters.network) &&
+           ReadDiskBytes(counters.disks);
+}
 
 // ------------------------------------------------------------- idle time
 // How long nobody has used the keyboard or the mouse, as the desktop tells it.

@@ -1,6 +1,6 @@
-// The activity counters through the backend the tests are built for, on the
-// machine itself: they only ever grow, the loopback is left out, and every
-// disk is a whole one.
+// The CPU and network counters through the backend the tests are built for,
+// on the machine itself: they only ever grow, and the loopback is left out.
+// The disks' counters have a test per backend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +19,11 @@ void Spin(std::chrono::milliseconds length) {
 
 TEST(ActivityCounters, CumulativeAndGrowing) {
     platform::ActivityCounters first, second;
-    ASSERT_TRUE(platform::ReadActivityCounters(first)) << platform::LastErrorText();
+    ASSERT_TRUE(platform::ReadCpuTimes(first.cpuBusy, first.cpuTotal)) << platform::LastErrorText();
+    ASSERT_TRUE(platform::ReadNetworkBytes(first.network)) << platform::LastErrorText();
     Spin(std::chrono::milliseconds(300));
-    ASSERT_TRUE(platform::ReadActivityCounters(second)) << platform::LastErrorText();
+    ASSERT_TRUE(platform::ReadCpuTimes(second.cpuBusy, second.cpuTotal)) << platform::LastErrorText();
+    ASSERT_TRUE(platform::ReadNetworkBytes(second.network)) << platform::LastErrorText();
     EXPECT_GT(second.cpuTotal, first.cpuTotal);
     EXPECT_GT(second.cpuBusy, first.cpuBusy);  // this thread was busy all along
     EXPECT_LE(second.cpuBusy - first.cpuBusy, second.cpuTotal - first.cpuTotal);
@@ -35,11 +37,6 @@ TEST(ActivityCounters, CumulativeAndGrowing) {
         if (before != first.network.end()) {
             EXPECT_GE(device.bytes, before->bytes);
         }
-    }
-    EXPECT_FALSE(second.disks.empty());
-    for (const platform::DeviceBytes& disk : second.disks) {
-        SCOPED_TRACE(disk.name);
-        EXPECT_EQ(disk.name.find("loop"), std::string::npos);
     }
 }
 

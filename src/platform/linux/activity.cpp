@@ -30,23 +30,31 @@ std::optional<std::string> ReadOrFail(const char* path) {
 
 }  // namespace
 
-bool ReadActivityCounters(ActivityCounters& counters) {
+bool ReadCpuTimes(uint64_t& busy, uint64_t& total) {
     const std::optional<std::string> stat = ReadOrFail("/proc/stat");
     if (!stat) return false;
-    if (!ParseProcStatCpu(*stat, counters.cpuBusy, counters.cpuTotal)) {
+    if (!ParseProcStatCpu(*stat, busy, total)) {
         SetErrnoLastError(EPROTO, "/proc/stat: ");
         return false;
     }
+    return true;
+}
+
+bool ReadNetworkBytes(std::vector<DeviceBytes>& interfaces) {
     const std::optional<std::string> net = ReadOrFail("/proc/net/dev");
     if (!net) return false;
-    if (!ParseProcNetDev(*net, counters.network)) {
+    if (!ParseProcNetDev(*net, interfaces)) {
         SetErrnoLastError(EPROTO, "/proc/net/dev: ");
         return false;
     }
-    const std::optional<std::string> disks = ReadOrFail("/proc/diskstats");
-    if (!disks) return false;
-    ParseProcDiskStats(*disks, counters.disks);
-    std::erase_if(counters.disks, [](const DeviceBytes& disk) { return !IsPhysicalDisk(disk.name); });
+    return true;
+}
+
+bool ReadDiskBytes(std::vector<DeviceBytes>& disks) {
+    const std::optional<std::string> stats = ReadOrFail("/proc/diskstats");
+    if (!stats) return false;
+    ParseProcDiskStats(*stats, disks);
+    std::erase_if(disks, [](const DeviceBytes& disk) { return !IsPhysicalDisk(disk.name); });
     return true;
 }
 

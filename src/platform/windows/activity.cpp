@@ -1,10 +1,14 @@
 // The machine's activity counters from the system: GetSystemTimes, the
 // interface table and each physical drive's performance counters.
-#include <windows.h>
+// <winsock2.h> comes before <windows.h>, and the IP definitions before
+// the interface table.
 #include <winsock2.h>
-// After <windows.h>, whose types they use.
+
+#include <windows.h>
+
+#include <ws2ipdef.h>
+
 #include <iphlpapi.h>
-#include <netioapi.h>
 #include <winioctl.h>
 
 #include <cstdio>
@@ -20,17 +24,22 @@ uint64_t Ticks(const FILETIME& time) {
     return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
-bool ReadCpu(ActivityCounters& counters) {
+// Drive numbers may have gaps (a drive removed); this many are tried.
+constexpr int DrivesTried = 32;
+
+}  // namespace
+
+bool ReadCpuTimes(uint64_t& busy, uint64_t& total) {
     FILETIME idle{}, kernel{}, user{};
     if (!::GetSystemTimes(&idle, &kernel, &user)) return false;
     // Kernel time includes the idle time.
-    counters.cpuTotal = Ticks(kernel) + Ticks(user);
-    counters.cpuBusy = counters.cpuTotal - Ticks(idle);
+    total = Ticks(kernel) + Ticks(user);
+    busy = total - Ticks(idle);
     return true;
 }
 
-bool ReadNetwork(ActivityCounters& counters) {
-    counters.network.clear();
+bool ReadNetworkBytes(std::vector<DeviceBytes>& interfaces) {
+    interfaces.clear();
     MIB_IF_TABLE2* table = nullptr;
     const DWORD status = ::GetIfTable2(&table);
     if (status != NO_ERROR) {
@@ -43,17 +52,14 @@ bool ReadNetwork(ActivityCounters& counters) {
         // adapter's bytes again.
         if (row.Type == IF_TYPE_SOFTWARE_LOOPBACK || row.InterfaceAndOperStatusFlags.FilterInterface)
             continue;
-        counters.network.push_back({std::to_string(row.InterfaceLuid.Value), row.InOctets + row.OutOctets});
+        interfaces.push_back({std::to_string(row.InterfaceLuid.Value), row.InOctets + row.OutOctets});
     }
     ::FreeMibTable(table);
     return true;
 }
 
-// Drive numbers may have gaps (a drive removed); this many are tried.
-constexpr int DrivesTried = 32;
-
-bool ReadDisks(ActivityCounters& counters) {
-    counters.disks.clear();
+bool ReadDiskBytes(std::vector<DeviceBytes>& disks) {
+    disks.clear();
     DWORD firstError = ERROR_FILE_NOT_FOUND;
     for (int drive = 0; drive < DrivesTried; ++drive) {
         wchar_t path[32];
@@ -73,21 +79,15 @@ bool ReadDisks(ActivityCounters& counters) {
         if (!ok && firstError == ERROR_FILE_NOT_FOUND) firstError = ::GetLastError();
         ::CloseHandle(handle);
         if (!ok) continue;
-        counters.disks.push_back({"PhysicalDrive" + std::to_string(drive),
-                                  static_cast<uint64_t>(performance.BytesRead.QuadPart) +
-                                      static_cast<uint64_t>(performance.BytesWritten.QuadPart)});
+        disks.push_back({"PhysicalDrive" + std::to_string(drive),
+                         static_cast<uint64_t>(performance.BytesRead.QuadPart) +
+                             static_cast<uint64_t>(performance.BytesWritten.QuadPart)});
     }
-    if (counters.disks.empty()) {
+    if (disks.empty()) {
         ::SetLastError(firstError);
         return false;
     }
     return true;
-}
-
-}  // namespace
-
-bool ReadActivityCounters(ActivityCounters& counters) {
-    return ReadCpu(counters) && ReadNetwork(counters) && ReadDisks(counters);
 }
 
 }  // namespace platform
