@@ -6,66 +6,27 @@
 #include <QSignalSpy>
 
 #include "dlg_main/condition_wait.h"
+#include "support/fake_conditions.h"
 #include "support/scopes.h"
 
 namespace {
 
-// The machine as the fakes show it.
-struct TFakeMachine {
-    deadline::TNow Now{1000000, 1000000, 1700000000000};
-    platform::ActivityCounters Counters;
-    bool CountersReadable = true;
-    bool IdleAvailable = true;
-    std::optional<int64_t> IdleMs = 0;
-    // Five seconds on, with the CPU this busy and the network moving this much.
-    void Advance(double cpuPercent, uint64_t netBytes = 0, int64_t ms = 5000) {
-        Now.Awake += ms;
-        Now.Boot += ms;
-        Now.Wall += ms;
-        Counters.cpuTotal += 8000;
-        Counters.cpuBusy += static_cast<uint64_t>(80 * cpuPercent);
-        Counters.network[0].bytes += netBytes;
-        if (IdleMs) *IdleMs += ms;
-    }
-};
-TFakeMachine* Machine = nullptr;
-
-class TFakeIdle : public platform::IdleSource {
-public:
-    std::optional<int64_t> IdleMs() override { return Machine->IdleMs; }
-};
-
 class ConditionWaitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Machine = &machine;
-        machine.Counters.network = {{"eth0", 0}};
-        previousReader = TConditionWait::SetCounterReader([](platform::ActivityCounters& counters) {
-            counters = Machine->Counters;
-            return Machine->CountersReadable;
-        });
-        previousOpener = TConditionWait::SetIdleOpener([]() -> std::unique_ptr<platform::IdleSource> {
-            if (!Machine->IdleAvailable) return nullptr;
-            return std::make_unique<TFakeIdle>();
-        });
-    }
-    void TearDown() override {
-        TConditionWait::SetCounterReader(previousReader);
-        TConditionWait::SetIdleOpener(previousOpener);
-        Machine = nullptr;
-    }
-    static deadline::TNow Now() { return Machine->Now; }
-    // Looks count times, the machine moving on as given before each.
+    static deadline::TNow Now() { return Clock; }
+    // Looks count times, five seconds apart, the machine moving on as given.
     void Looks(TConditionWait& wait, int count, double cpuPercent, uint64_t netBytes = 0) {
         for (int i = 0; i < count; ++i) {
-            machine.Advance(cpuPercent, netBytes);
+            Clock.Awake += 5000;
+            Clock.Boot += 5000;
+            Clock.Wall += 5000;
+            machine.Advance(5000, cpuPercent, netBytes);
             wait.LookNow();
         }
     }
 
-    TFakeMachine machine;
-    TConditionWait::TCounterReader previousReader = nullptr;
-    TConditionWait::TIdleOpener previousOpener = nullptr;
+    static inline deadline::TNow Clock{1000000, 1000000, 1700000000000};
+    halvane_test::FakeConditions machine;
     halvane_test::LanguageScope english{0x09};
 };
 
