@@ -93,8 +93,17 @@ void RunWindows(const RunSettings& settings) {
     std::vector<uint32_t> named;
     const bool namesFound = DlgConfig != nullptr ? FindNamedProcesses(settings.names, named, missing)
                                                  : DlgMain->WatchNames(settings.names, missing);
+    // The quiet and idle conditions, refused where what they need cannot be
+    // read rather than waited for forever. The dialog knows nothing of them
+    // (the options exclude each other).
+    CommandError conditionsError = CommandError::None;
+    if (attached && namesFound && DlgConfig == nullptr)
+        conditionsError =
+            DlgMain->WaitForConditions({settings.idleMinutes, settings.quietMinutes, settings.quietLimits});
     if (!attached) {
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
+    } else if (conditionsError != CommandError::None) {
+        ShowErrorMessage(CommandErrorText(conditionsError));
     } else if (!namesFound) {
         // A name that matches nothing is most likely a typo: refused, so
         // that it never powers off at once.

@@ -311,7 +311,7 @@ void TDlgMain::FormShow() {
     // Shown again to wait for a block to end: the count is over already.
     if (Appointment->BlockedWait()) return;
     SecondsLeft = countdown::StartingCount(SecondsLeft);
-    const bool waiting = Awaiting(ProcessWait) || Awaiting(NameWait);
+    const bool waiting = AwaitingAny();
     if (!waiting && WallClockTarget)
         // The count as the calendar has it now, which start-up took from it.
         SecondsLeft = deadline::ShownSeconds(*WallClockTarget - TAppointment::Now().Wall);
@@ -320,11 +320,13 @@ void TDlgMain::FormShow() {
     SetProgressError(PB_Progress, false);
     SecondsTotal = SecondsLeft;
     Appointment->StartDesktop();
+    if (Conditions) Conditions->Start();
     if (waiting) {
         for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
             if (wait != nullptr) wait->Start();
         return;
     }
+    if (Conditions) Conditions->SetCounting(true);
     Appointment->StartCounting(SecondsLeft, WallClockTarget, false);
 }
 
@@ -361,6 +363,7 @@ void TDlgMain::BT_AbortClick() {
 void TDlgMain::FormClose() {
     TM_Timer->stop();
     Appointment->Stop();
+    if (Conditions) Conditions->Stop();
     for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
         if (wait != nullptr) wait->Stop();
     if (!Appointment->PoweringOff()) emit Closed();
