@@ -87,7 +87,11 @@ void TDlgMain::ShowWaitText() {
     // The conditions' lines with their figures follow.
     if (Conditions) {
         const QString lines = Conditions->Text();
-        text = text.isEmpty() ? lines : text + QLatin1Char('\n') + lines;
+        // On screen a figure stays on one line with its unit.
+        QString shown = lines;
+        for (const char* unit : {" %", " KiB/s", " MiB/s"})
+            shown.replace(QLatin1String(unit), QChar(0x00A0) + QLatin1String(unit + 1));
+        text = text.isEmpty() ? shown : text + QLatin1Char('\n') + shown;
         whole = whole.isEmpty() ? lines : whole + QLatin1Char('\n') + lines;
     }
     LBL_Wait->setText(text);

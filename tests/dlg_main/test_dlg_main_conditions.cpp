@@ -22,7 +22,9 @@ protected:
         return !window->LBL_Wait->isVisibleTo(window.get()) && window->LBL_SecV->isVisibleTo(window.get()) &&
                window->TM_Timer->isActive();
     }
-    bool BarIsRed() const { return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red); }
+    bool BarIsRed() const {
+        return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
+    }
     // Looks count times, five seconds apart, the machine as given.
     void Looks(int count, double cpuPercent) {
         for (int i = 0; i < count; ++i) {
@@ -44,9 +46,12 @@ TEST_F(DlgMainConditions, QuietWaitShowsItsFiguresThenCounts) {
     Looks(3, 55);
     const QString text =
         "Waiting until the computer is quiet: CPU 55 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minutes";
-    EXPECT_EQ(window->LBL_Wait->text(), text);
-    // Screen readers read the same figures.
+    // Screen readers read the figures; on screen each stays with its unit.
     EXPECT_EQ(window->LBL_Wait->accessibleName(), text);
+    EXPECT_EQ(window->LBL_Wait->text(), QString(text)
+                                            .replace(" %", "\u00a0%")
+                                            .replace(" KiB/s", "\u00a0KiB/s")
+                                            .replace(" MiB/s", "\u00a0MiB/s"));
     Looks(11, 2);
     EXPECT_TRUE(Waiting());
     Looks(1, 2);
