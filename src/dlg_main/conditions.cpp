@@ -42,7 +42,10 @@ void TDlgMain::ConditionsLooked() {
         Conditions->SetCounting(false);
         SecondsLeft = SecondsTotal;
         SetRed(false);
-        ShowWaitMode();
+        PB_Progress->setValue(1);  // as at the start of a count
+        // The window keeps its flags: changing them would hide it.
+        ShowCountdown(false);
+        ShowWaitText();
         return;
     }
     if (AwaitingAny()) {

@@ -76,10 +76,12 @@ TEST_F(DlgMainConditions, InputDuringTheCountWaitsAgainAndTheCountRunsAgainInFul
     ASSERT_TRUE(BarIsRed());
     machine.IdleMs = 300;  // the mouse moved
     window->ConditionWait()->LookNow();
+    EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Waiting());
     EXPECT_FALSE(window->TM_Timer->isActive());
     EXPECT_EQ(window->LBL_Wait->text(), "Waiting until nobody is at the keyboard: 0 of 1 minutes");
     EXPECT_FALSE(BarIsRed());
+    EXPECT_EQ(window->PB_Progress->value(), 1);
     // The count's timer would have reached zero by now: nothing happens.
     clock.Advance(20000);
     EXPECT_EQ(power.calls(), 0);
@@ -90,11 +92,16 @@ TEST_F(DlgMainConditions, InputDuringTheCountWaitsAgainAndTheCountRunsAgainInFul
     EXPECT_EQ(power.calls(), 1);
 }
 
-TEST_F(DlgMainConditions, AlreadyMetAtTheStartCountsAtOnce) {
+TEST_F(DlgMainConditions, AlreadyMetAtTheStartCountsAtOnceAndStillWaitsOnInput) {
     machine.IdleMs = 10 * 60000;
     ASSERT_EQ(window->WaitForConditions({5, std::nullopt, {}}), CommandError::None);
     Start(10);
     EXPECT_TRUE(Counting());
+    // Input now: waiting, in the window on show.
+    machine.IdleMs = 0;
+    window->ConditionWait()->LookNow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Waiting());
     window->close();
     EXPECT_EQ(power.calls(), 0);
     EXPECT_EQ(window->ConditionWait()->NextLookInMs(), -1);  // no look after the close

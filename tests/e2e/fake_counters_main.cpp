@@ -26,14 +26,19 @@ bool Busy() {
     return busy;
 }
 
+// The time since the previous reading counts as the machine was then: a
+// burner that ends between two readings leaves the interval busy, as the
+// real counters would show it partly busy.
 bool FakeCounters(platform::ActivityCounters& counters) {
     static platform::ActivityCounters machine{0, 0, {{"eth0", 0}}, {{"sda", 0}}};
     static int64_t last = platform::ClockNowMs(platform::ClockId::Awake);
+    static bool wasBusy = Busy();
     const int64_t now = platform::ClockNowMs(platform::ClockId::Awake);
     const uint64_t elapsed = static_cast<uint64_t>(now - last);
     last = now;
     machine.cpuTotal += elapsed;
-    machine.cpuBusy += Busy() ? elapsed : elapsed / 100;
+    machine.cpuBusy += wasBusy ? elapsed : elapsed / 100;
+    wasBusy = Busy();
     counters = machine;
     return true;
 }

@@ -19,21 +19,39 @@ class Idle(hf.HalvaneTestCase):
     def move_pointer(self, x, y):
         self.assertEqual(self.fx.xdotool("mousemove", str(x), str(y)).returncode, 0)
 
+    def shot(self, window, name):
+        """The window's picture, to tell its waiting text from its numbers."""
+        path = os.path.join(self.fx.tmp, name)
+        subprocess.run(["import", "-window", window, path], env=self.fx.env(display=True),
+                       capture_output=True, timeout=30, check=True)
+        return path
+
+    def differing_pixels(self, a, b):
+        result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True,
+                                timeout=30)
+        return float(result.stderr.split()[0])
+
     def test_counts_down_after_the_idle_time_and_waits_again_on_input(self):
         self.move_pointer(5, 5)
         start = time.monotonic()
         proc = self.fx.launch(["/IDLE", "1", "/DELAYS", "20"], display=True)
-        self.assertIsNotNone(self.fx.wait_for_window("Halvane", timeout=15), "no waiting window")
+        window = self.fx.wait_for_window("Halvane", timeout=15)
+        self.assertIsNotNone(window, "no waiting window")
+        time.sleep(max(0.0, start + 20 - time.monotonic()))
+        waiting = self.shot(window, "waiting.png")  # "... 0 of 1 minutes"
         # The countdown starts a minute after the last input: by then it runs.
         time.sleep(max(0.0, start + 60 + 8 - time.monotonic()))
         self.assertEqual(self.fx.poweroff_calls(), [])
-        self.fx.screenshot(os.path.join(self.fx.tmp, "idle-counting.png"))
-        # Input during the countdown puts it back to waiting: no power-off
-        # when the twenty seconds would have ended.
+        counting = self.shot(window, "counting.png")
+        self.assertGreater(self.differing_pixels(waiting, counting), 0, "no countdown after a minute")
+        # Input during the countdown puts it back to waiting: the waiting
+        # text as before, and no power-off when the twenty seconds would
+        # have ended.
         self.move_pointer(300, 200)
         back = time.monotonic()
-        self.fx.screenshot(os.path.join(self.fx.tmp, "idle-waiting-again.png"))
-        time.sleep(25)
+        self.assertTrue(hf.wait_until(lambda: self.differing_pixels(waiting, self.shot(window, "again.png")) == 0,
+                                      10, interval=0.5), "not back to waiting after input")
+        time.sleep(max(0.0, back + 25 - time.monotonic()))
         self.assertEqual(self.fx.poweroff_calls(), [], "the countdown went on after input")
         self.assertIsNone(proc.poll(), "halvane ended after input")
         # A minute without input, then the whole countdown again.

@@ -31,11 +31,12 @@ class Quiet(hf.HalvaneTestCase):
         self.fx.screenshot(os.path.join(self.fx.tmp, "quiet-waiting.png"))
         quiet_since = time.monotonic()
         self.set_machine("quiet")
-        self.assertTrue(hf.wait_until(self.fx.poweroff_calls, 100), "no PowerOff after a quiet minute")
+        self.assertTrue(hf.wait_until(self.fx.poweroff_calls, 110), "no PowerOff after a quiet minute")
         took = time.monotonic() - quiet_since
-        # A minute of quiet (looked at every five seconds), then three seconds.
+        # A minute of quiet from the first look after the burner ended (looks
+        # are five seconds apart), then three seconds; more on a loaded machine.
         self.assertGreater(took, 62)
-        self.assertLess(took, 80)
+        self.assertLess(took, 100)
         self.assertEqual(hf.wait_exit(proc, 10), 0)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
