@@ -53,6 +53,8 @@ void TQuietWatch::Observe(const TSample& sample) {
 }
 
 int64_t TIdleWatch::NextLookMs() const {
+    // Met already (other waits go on): the usual look, for input.
+    if (Met()) return LookMs;
     return std::clamp<int64_t>(NeededMs - IdleMs, 1, LookMs);
 }
 

@@ -92,7 +92,7 @@ public:
     int64_t Idle() const { return IdleMs; }
     int64_t Needed() const { return NeededMs; }
     // When to look again while waiting: when the idle time would reach the
-    // need, at the latest after LookMs.
+    // need, at the latest after LookMs; after LookMs once it is met.
     int64_t NextLookMs() const;
 
 private:

@@ -91,12 +91,12 @@ std::u16string HelpText() {
         u"/NAME image -> wait until no process of that name is left\n"
         u"/PID id -> wait for process end\n"
         u"/QUIET min -> first wait until the computer has been quiet for min minutes\n"
-        u"   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2)\n"
+        u"   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2;\n"
+        u"   with /PID, /NAME and /IDLE it waits until all are met)\n"
         u"/TIME h:m:s -> shutdown time\n"
         u"/TITLE text -> window title\n\n"
         u"/DATE and /TIME can be used at the same time.\n"
-        u"/PID can be used more than one time to wait for\nmultiple processes.\n"
-        u"/PID, /NAME, /IDLE and /QUIET together wait until all are met.",
+        u"/PID can be used more than one time to wait for\nmultiple processes.",
         u"Opzioni disponibili:\n\n"
         u"/BUTTON testo -> testo pulsante di annullamento\n"
         u"/CONFIG -> visulizza la finestra di configurazione\n"
@@ -109,10 +109,10 @@ std::u16string HelpText() {
         u"/NAME immagine -> attende che non resti alcun processo con quel nome\n"
         u"/PID id -> attende il termine del processo\n"
         u"/QUIET min -> attende prima che il computer resti inattivo per min minuti\n"
-        u"   (/CPU percento, /NET KiB/s, /DISK MiB/s: i suoi limiti, 10, 20 e 2)\n"
+        u"   (/CPU percento, /NET KiB/s, /DISK MiB/s: i suoi limiti, 10, 20 e 2;\n"
+        u"   con /PID, /NAME e /IDLE attende che tutto sia soddisfatto)\n"
         u"/TIME h:m:s -> orario di spegnimento\n"
         u"/TITLE testo -> titolo della finestra\n\n"
         u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
-        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.\n"
-        u"/PID, /NAME, /IDLE e /QUIET insieme attendono che tutto sia soddisfatto.");
+        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
 }

@@ -169,8 +169,9 @@ TEST(IdleRules, MetOnceTheIdleTimeReachesTheNeed) {
         {0, false, 5000},
         {120000, false, 5000},
         {178500, false, 1500},  // the next look falls when the need is reached
-        {180000, true, 1},
-        {181000, true, 1},
+        {179999, false, 1},
+        {180000, true, 5000},  // met, while other waits go on: no busy loop
+        {181000, true, 5000},
         {200, false, 5000},           // input: waiting again
         {std::nullopt, false, 5000},  // the desktop could not tell: as input
     };

@@ -94,6 +94,8 @@ TEST_F(ConditionWaitTest, NobodyAtTheKeyboardAndInputDuringTheCount) {
     EXPECT_EQ(wait.NextLookInMs(), 4900);
     Looks(wait, 1, 1);
     EXPECT_TRUE(wait.Met());
+    // Met while the window may still wait for processes: no busy loop.
+    EXPECT_EQ(wait.NextLookInMs(), 5000);
     wait.SetCounting(true);
     EXPECT_EQ(wait.NextLookInMs(), 1000);
     machine.IdleMs = 40;  // someone touched the mouse
