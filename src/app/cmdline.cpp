@@ -6,7 +6,7 @@
 #include "app/number_scan.h"
 #include "platform/ascii_text.h"
 #include "platform/platform.h"
-#include "services/texts.h"
+#include "services/command_error.h"
 
 // -------------------------------------------------------------- options
 
@@ -172,7 +172,7 @@ struct OptionReader {
         return number;
     }
     CommandError Minutes(std::u16string_view value, std::optional<int32_t>& minutes) {
-        minutes = WholeNumber(value, condition_rules::MaxMinutes);
+        minutes = WholeNumber(value, MaxMinutes);
         return minutes ? CommandError::None : CommandError::IllegalMinutes;
     }
     CommandError Idle(std::u16string_view value) { return Minutes(value, settings.idleMinutes); }
@@ -184,13 +184,13 @@ struct OptionReader {
         return CommandError::None;
     }
     CommandError Cpu(std::u16string_view value) {
-        return Limit(value, condition_rules::MaxCpuPercent, settings.quietLimits.CpuPercent);
+        return Limit(value, MaxCpuPercent, settings.quietLimits.CpuPercent);
     }
     CommandError Net(std::u16string_view value) {
-        return Limit(value, condition_rules::MaxNetKiBs, settings.quietLimits.NetKiBs);
+        return Limit(value, MaxNetKiBs, settings.quietLimits.NetKiBs);
     }
     CommandError Disk(std::u16string_view value) {
-        return Limit(value, condition_rules::MaxDiskMiBs, settings.quietLimits.DiskMiBs);
+        return Limit(value, MaxDiskMiBs, settings.quietLimits.DiskMiBs);
     }
 
     CommandError Pid(std::u16string_view value) {
@@ -263,13 +263,12 @@ const OptionRule* FindOption(std::u16string_view arg) {
     return nullptr;
 }
 
-// The error's sentence, then the arguments it is about.
+// The error, and the arguments it is about.
 CommandLineResult Failure(CommandError error, const std::u16string& arguments) {
     CommandLineResult result;
     result.action = CommandAction::Error;
     result.error = error;
     result.arguments = arguments;
-    result.message = CommandErrorText(error) + u"\n" + arguments;
     return result;
 }
 

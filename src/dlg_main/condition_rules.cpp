@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/texts.h"
-
 namespace condition_rules {
 
 uint64_t BytesMoved(const std::vector<platform::DeviceBytes>& earlier,
@@ -60,36 +58,32 @@ int64_t TIdleWatch::NextLookMs() const {
 
 namespace {
 
-std::u16string Number(int64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 int64_t Down(double value) {
     return static_cast<int64_t>(std::floor(value));
 }
 
-std::u16string MinutesOf(int64_t doneMs, int64_t neededMs) {
-    return Number(doneMs / 60000) + Tr(u" of ", u" di ") + Number(neededMs / 60000) +
-           Tr(u" minutes", u" minuti");
+TFigures Minutes(int64_t doneMs, int64_t neededMs) {
+    TFigures figures;
+    figures.MinutesDone = std::min(doneMs, neededMs) / 60000;
+    figures.MinutesNeeded = neededMs / 60000;
+    return figures;
 }
 
 }  // namespace
 
-std::u16string QuietText(const TQuietWatch& watch) {
-    std::u16string text =
-        Tr(u"Waiting until the computer is quiet: ", u"Attendo che il computer sia inattivo: ");
+TFigures QuietFigures(const TQuietWatch& watch) {
+    TFigures figures = Minutes(watch.Quiet(), watch.Needed());
     if (const std::optional<TRates>& rates = watch.Rates()) {
-        text += u"CPU " + Number(Down(rates->CpuPercent)) + u" %, ";
-        text += Tr(u"network ", u"rete ") + Number(Down(rates->NetBytesPerSecond / 1024.0)) + u" KiB/s, ";
-        text += Tr(u"disk ", u"disco ") + Number(Down(rates->DiskBytesPerSecond / 1048576.0)) + u" MiB/s: ";
+        figures.HasRates = true;
+        figures.CpuPercent = Down(rates->CpuPercent);
+        figures.NetKiBs = Down(rates->NetBytesPerSecond / 1024.0);
+        figures.DiskMiBs = Down(rates->DiskBytesPerSecond / 1048576.0);
     }
-    return text + MinutesOf(std::min(watch.Quiet(), watch.Needed()), watch.Needed());
+    return figures;
 }
 
-std::u16string IdleText(const TIdleWatch& watch) {
-    return Tr(u"Waiting until nobody is at the keyboard: ", u"Attendo che nessuno usi la tastiera: ") +
-           MinutesOf(std::min(watch.Idle(), watch.Needed()), watch.Needed());
+TFigures IdleFigures(const TIdleWatch& watch) {
+    return Minutes(watch.Idle(), watch.Needed());
 }
 
 }  // namespace condition_rules

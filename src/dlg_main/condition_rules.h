@@ -22,13 +22,6 @@ struct TLimits {
     int32_t DiskMiBs = 2;     // MiB/s read and written together
     bool operator==(const TLimits&) const = default;
 };
-// The ranges the options accept.
-constexpr int32_t MaxCpuPercent = 100;
-constexpr int32_t MaxNetKiBs = 1024 * 1024;   // 1 GiB/s
-constexpr int32_t MaxDiskMiBs = 1024 * 1024;  // 1 TiB/s
-// Minutes of /QUIET and /IDLE: at least one, and no more than the longest
-// wait holds (2147483647 seconds).
-constexpr int32_t MaxMinutes = 35791394;
 
 // How often the counters and the idle time are looked at while waiting,
 // and the idle time while the countdown runs (input puts it back to waiting).
@@ -100,13 +93,15 @@ private:
     int64_t IdleMs = 0;
 };
 
-// The window's waiting texts with their figures, in the language of
-// LanguageId: "Waiting until the computer is quiet: CPU 3 %, network 12
-// KiB/s, disk 0 MiB/s: 4 of 10 minutes" (the figures left out before the
-// first interval) and "Waiting until nobody is at the keyboard: 2 of 15
-// minutes". Figures and minutes are rounded down, so a figure shown is
-// below its limit exactly when it counts as quiet.
-std::u16string QuietText(const TQuietWatch& watch);
-std::u16string IdleText(const TIdleWatch& watch);
+// The figures of the waiting texts: the rates rounded down, so that a figure
+// shown is below its limit exactly when it counts as quiet, and the whole
+// minutes done (at most the minutes needed) of the minutes needed.
+struct TFigures {
+    bool HasRates = false;  // none before the second sample
+    int64_t CpuPercent = 0, NetKiBs = 0, DiskMiBs = 0;
+    int64_t MinutesDone = 0, MinutesNeeded = 0;
+};
+TFigures QuietFigures(const TQuietWatch& watch);
+TFigures IdleFigures(const TIdleWatch& watch);
 
 }  // namespace condition_rules

@@ -75,8 +75,24 @@ bool TConditionWait::Met() const {
 
 QString TConditionWait::Text() const {
     QStringList lines;
-    if (Quiet) lines << QString::fromStdU16String(condition_rules::QuietText(*Quiet));
-    if (Idle) lines << QString::fromStdU16String(condition_rules::IdleText(*Idle));
+    if (Quiet) {
+        const condition_rules::TFigures f = condition_rules::QuietFigures(*Quiet);
+        const QString minutes =
+            tr("%1 of %n minute(s)", nullptr, static_cast<int>(f.MinutesNeeded)).arg(f.MinutesDone);
+        lines << (f.HasRates ? tr("Waiting until the computer is quiet: CPU %1 %, network %2 KiB/s, disk %3 "
+                                  "MiB/s: %4")
+                                   .arg(f.CpuPercent)
+                                   .arg(f.NetKiBs)
+                                   .arg(f.DiskMiBs)
+                                   .arg(minutes)
+                             : tr("Waiting until the computer is quiet: %1").arg(minutes));
+    }
+    if (Idle) {
+        const condition_rules::TFigures f = condition_rules::IdleFigures(*Idle);
+        lines << tr("Waiting until nobody is at the keyboard: %1")
+                     .arg(tr("%1 of %n minute(s)", nullptr, static_cast<int>(f.MinutesNeeded))
+                              .arg(f.MinutesDone));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

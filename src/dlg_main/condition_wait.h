@@ -14,7 +14,7 @@
 #include "dlg_main/condition_rules.h"
 #include "dlg_main/deadline.h"
 #include "platform/platform.h"
-#include "services/texts.h"
+#include "services/command_error.h"
 
 class QTimer;
 

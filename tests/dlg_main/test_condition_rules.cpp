@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "dlg_main/condition_rules.h"
-#include "services/texts.h"
-#include "support/scopes.h"
 
 namespace {
 
@@ -184,30 +182,30 @@ TEST(IdleRules, MetOnceTheIdleTimeReachesTheNeed) {
     }
 }
 
-TEST(ConditionTexts, FiguresAndMinutesInBothLanguages) {
+TEST(ConditionFigures, RoundedDownAndTheMinutesStopAtTheNeed) {
     TQuietWatch quiet({}, 10 * 60000);
     const std::vector<TSample> samples =
         Record(Repeat(TStep{3.9, 5 * 12 * KiB + 900, 5 * MiB - 1}, 12 * 4 + 2));
+    quiet.Observe(samples[0]);
+    condition_rules::TFigures figures = condition_rules::QuietFigures(quiet);
+    EXPECT_FALSE(figures.HasRates);
+    EXPECT_EQ(figures.MinutesDone, 0);
+    EXPECT_EQ(figures.MinutesNeeded, 10);
+    for (size_t i = 1; i < samples.size(); ++i) quiet.Observe(samples[i]);
+    figures = condition_rules::QuietFigures(quiet);
+    ASSERT_TRUE(figures.HasRates);
+    // 3.9 %, 12.2 KiB/s, 0.99 MiB/s over 4 min 10 s.
+    EXPECT_EQ(figures.CpuPercent, 3);
+    EXPECT_EQ(figures.NetKiBs, 12);
+    EXPECT_EQ(figures.DiskMiBs, 0);
+    EXPECT_EQ(figures.MinutesDone, 4);
+
     TIdleWatch idle(15 * 60000);
     idle.Observe(2 * 60000 + 59999);
-    {
-        halvane_test::LanguageScope english(0x09);
-        quiet.Observe(samples[0]);
-        EXPECT_EQ(condition_rules::QuietText(quiet), u"Waiting until the computer is quiet: 0 of 10 minutes");
-        for (size_t i = 1; i < samples.size(); ++i) quiet.Observe(samples[i]);
-        EXPECT_EQ(
-            condition_rules::QuietText(quiet),
-            u"Waiting until the computer is quiet: CPU 3 %, network 12 KiB/s, disk 0 MiB/s: 4 of 10 minutes");
-        EXPECT_EQ(condition_rules::IdleText(idle),
-                  u"Waiting until nobody is at the keyboard: 2 of 15 minutes");
-    }
-    halvane_test::LanguageScope italian(LangItalian);
-    EXPECT_EQ(condition_rules::QuietText(quiet),
-              u"Attendo che il computer sia inattivo: CPU 3 %, rete 12 KiB/s, disco 0 MiB/s: 4 di 10 minuti");
-    EXPECT_EQ(condition_rules::IdleText(idle), u"Attendo che nessuno usi la tastiera: 2 di 15 minuti");
-    // The minutes shown stop at the need.
+    EXPECT_EQ(condition_rules::IdleFigures(idle).MinutesDone, 2);
+    EXPECT_EQ(condition_rules::IdleFigures(idle).MinutesNeeded, 15);
     idle.Observe(99 * 60000);
-    EXPECT_EQ(condition_rules::IdleText(idle), u"Attendo che nessuno usi la tastiera: 15 di 15 minuti");
+    EXPECT_EQ(condition_rules::IdleFigures(idle).MinutesDone, 15);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "dlg_main/condition_wait.h"
 #include "support/fake_conditions.h"
-#include "support/scopes.h"
+#include "support/language_scope.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ protected:
 
     static inline deadline::TNow Clock{1000000, 1000000, 1700000000000};
     halvane_test::FakeConditions machine;
-    halvane_test::LanguageScope english{0x09};
 };
 
 TEST_F(ConditionWaitTest, RefusesWhatCannotBeMeasured) {
@@ -48,16 +47,16 @@ TEST_F(ConditionWaitTest, QuietForItsMinutesThenMet) {
     TConditionWait wait(&Now);
     ASSERT_EQ(wait.Open({std::nullopt, 1, {}}), CommandError::None);
     QSignalSpy looked(&wait, &TConditionWait::Looked);
-    EXPECT_EQ(wait.Text(), "Waiting until the computer is quiet: 0 of 1 minutes");
+    EXPECT_EQ(wait.Text(), "Waiting until the computer is quiet: 0 of 1 minute");
     Looks(wait, 6, 40);  // a busy half minute
     EXPECT_EQ(wait.Text(),
-              "Waiting until the computer is quiet: CPU 40 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minutes");
+              "Waiting until the computer is quiet: CPU 40 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minute");
     Looks(wait, 11, 3, 5 * 12 * 1024);
     EXPECT_FALSE(wait.Met());
     Looks(wait, 1, 3, 5 * 12 * 1024);
     EXPECT_TRUE(wait.Met());
     EXPECT_EQ(wait.Text(),
-              "Waiting until the computer is quiet: CPU 3 %, network 12 KiB/s, disk 0 MiB/s: 1 of 1 minutes");
+              "Waiting until the computer is quiet: CPU 3 %, network 12 KiB/s, disk 0 MiB/s: 1 of 1 minute");
     EXPECT_EQ(looked.count(), 18);
     // The countdown does not break what was met; waiting again does.
     wait.SetCounting(true);
@@ -77,7 +76,7 @@ TEST_F(ConditionWaitTest, ACounterThatCannotBeReadBreaksTheQuietTime) {
     Looks(wait, 2, 1);
     EXPECT_FALSE(wait.Met());
     EXPECT_EQ(wait.Text(),
-              "Waiting until the computer is quiet: CPU 1 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minutes");
+              "Waiting until the computer is quiet: CPU 1 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minute");
 }
 
 TEST_F(ConditionWaitTest, NobodyAtTheKeyboardAndInputDuringTheCount) {
@@ -110,19 +109,37 @@ TEST_F(ConditionWaitTest, NobodyAtTheKeyboardAndInputDuringTheCount) {
     EXPECT_EQ(wait.NextLookInMs(), -1);
 }
 
-TEST_F(ConditionWaitTest, BothConditionsAtOnceInItalian) {
-    halvane_test::LanguageScope italian(LangItalian);
+TEST_F(ConditionWaitTest, BothConditionsAtOnce) {
     TConditionWait wait(&Now);
-    machine.IdleMs = 0;
     ASSERT_EQ(wait.Open({1, 1, {50, 20, 2}}), CommandError::None);
     Looks(wait, 12, 45);
     EXPECT_TRUE(wait.Met());
-    EXPECT_EQ(wait.Text(),
-              "Attendo che il computer sia inattivo: CPU 45 %, rete 0 KiB/s, disco 0 MiB/s: 1 di 1 minuti\n"
-              "Attendo che nessuno usi la tastiera: 1 di 1 minuti");
     machine.IdleMs = 0;
     wait.LookNow();
     EXPECT_FALSE(wait.Met());
+}
+
+// The texts with their figures, in English and Italian.
+TEST_F(ConditionWaitTest, TheWaitingTextsInBothLanguages) {
+    TConditionWait wait(&Now);
+    ASSERT_EQ(wait.Open({15, 10, {}}), CommandError::None);
+    // 4 min 10 s at 3.9 % CPU, 12.2 KiB/s and 0.99 MiB/s; 2 min 5 s idle.
+    for (int i = 0; i < 50; ++i) {
+        if (i == 49) machine.IdleMs = 120000;
+        Clock.Awake += 5000;
+        Clock.Boot += 5000;
+        machine.Advance(5000, 3.9, 5 * 12 * 1024 + 900);
+        machine.Counters.disks = {{"sda", static_cast<uint64_t>(i + 1) * (5 * 1024 * 1024 - 5)}};
+        wait.LookNow();
+    }
+    EXPECT_EQ(
+        wait.Text(),
+        "Waiting until the computer is quiet: CPU 3 %, network 12 KiB/s, disk 0 MiB/s: 4 of 10 minutes\n"
+        "Waiting until nobody is at the keyboard: 2 of 15 minutes");
+    const halvane_test::LanguageScope italian("it");
+    EXPECT_EQ(wait.Text(),
+              "Attendo che il computer sia inattivo: CPU 3 %, rete 12 KiB/s, disco 0 MiB/s: 4 di 10 minuti\n"
+              "Attendo che nessuno usi la tastiera: 2 di 15 minuti");
 }
 
 }  // namespace

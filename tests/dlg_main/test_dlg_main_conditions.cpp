@@ -9,7 +9,6 @@
 
 #include "support/countdown_window.h"
 #include "support/fake_conditions.h"
-#include "support/scopes.h"
 
 namespace {
 
@@ -35,7 +34,6 @@ protected:
     }
 
     halvane_test::FakeConditions machine;
-    halvane_test::LanguageScope english{0x09};
 };
 
 TEST_F(DlgMainConditions, QuietWaitShowsItsFiguresThenCounts) {
@@ -45,7 +43,7 @@ TEST_F(DlgMainConditions, QuietWaitShowsItsFiguresThenCounts) {
     EXPECT_FALSE(window->TM_Timer->isActive());
     Looks(3, 55);
     const QString text =
-        "Waiting until the computer is quiet: CPU 55 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minutes";
+        "Waiting until the computer is quiet: CPU 55 %, network 0 KiB/s, disk 0 MiB/s: 0 of 1 minute";
     // Screen readers read the figures; on screen each stays with its unit.
     EXPECT_EQ(window->LBL_Wait->accessibleName(), text);
     EXPECT_EQ(window->LBL_Wait->text(), QString(text)
@@ -68,7 +66,7 @@ TEST_F(DlgMainConditions, InputDuringTheCountWaitsAgainAndTheCountRunsAgainInFul
     machine.IdleMs = 0;
     ASSERT_EQ(window->WaitForConditions({1, std::nullopt, {}}), CommandError::None);
     Start(20);
-    EXPECT_EQ(window->LBL_Wait->text(), "Waiting until nobody is at the keyboard: 0 of 1 minutes");
+    EXPECT_EQ(window->LBL_Wait->text(), "Waiting until nobody is at the keyboard: 0 of 1 minute");
     Looks(12, 1);
     ASSERT_TRUE(Counting());
     Tick(12);
@@ -79,7 +77,7 @@ TEST_F(DlgMainConditions, InputDuringTheCountWaitsAgainAndTheCountRunsAgainInFul
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Waiting());
     EXPECT_FALSE(window->TM_Timer->isActive());
-    EXPECT_EQ(window->LBL_Wait->text(), "Waiting until nobody is at the keyboard: 0 of 1 minutes");
+    EXPECT_EQ(window->LBL_Wait->text(), "Waiting until nobody is at the keyboard: 0 of 1 minute");
     EXPECT_FALSE(BarIsRed());
     EXPECT_EQ(window->PB_Progress->value(), 1);
     // The count's timer would have reached zero by now: nothing happens.
