@@ -10,7 +10,6 @@
 
 #include "app/cmdline.h"
 #include "dlg_config/config_rules.h"
-#include "services/texts.h"
 
 namespace {
 
@@ -46,7 +45,6 @@ const LocalTime Fake{FakeLocaltime, FakeMktime};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    LanguageId = data[0] & 1 ? LangItalian : 0x09;
     std::vector<std::u16string> args{u"halvane"};
     std::u16string current;
     for (size_t i = 1; i + 1 < size; i += 2) {
@@ -63,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CommandLineResult result = ParseCommandLine(args, Now, Fake);
     switch (result.action) {
         case CommandAction::Error:
-            if (result.error == CommandError::None || result.message.empty()) std::abort();
+            if (result.error == CommandError::None) std::abort();
             break;
         case CommandAction::PowerOffNow:
             if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
@@ -77,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case CommandAction::Help:
             break;
     }
-    if (result.action != CommandAction::Error && !result.message.empty()) std::abort();
+    if (result.action != CommandAction::Error && result.error != CommandError::None) std::abort();
     return 0;
 }
