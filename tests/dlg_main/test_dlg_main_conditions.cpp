@@ -22,7 +22,7 @@ protected:
                window->TM_Timer->isActive();
     }
     bool BarIsRed() const {
-        return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
+        return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(AlarmRed);
     }
     // Looks count times, five seconds apart, the machine as given.
     void Looks(int count, double cpuPercent) {

@@ -74,7 +74,8 @@ class NoIdleTime(hf.HalvaneTestCase):
         self.assertIsNotNone(box, "no error box without an idle time")
         self.assertIsNone(self.fx.wait_for_window("Halvane", timeout=1), "a countdown window opened")
         self.fx.press_key(box, "Return")
-        self.assertEqual(hf.wait_exit(proc, 10), 0)
+        # A refused option ends with 2.
+        self.assertEqual(hf.wait_exit(proc, 10), 2)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 

@@ -42,6 +42,7 @@ class Quiet(hf.HalvaneTestCase):
 
     def test_bad_values_are_refused_with_the_option(self):
         code, _, err = self.fx.run(["/QUIET", "5", "/CPU", "0"])
+        self.assertEqual(code, 2)
         self.assertEqual(self.fx.poweroff_calls(), [])
         self.assertIn("Illegal limit", err)
         self.assertIn("/CPU 0", err)
