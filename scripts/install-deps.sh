@@ -24,7 +24,7 @@ imagemagick weston fonts-dejavu-core pulseaudio-utils pulseaudio desktop-file-ut
 man-db" ;;
         wine) echo "googletest g++-mingw-w64-x86-64-posix wine64" ;;
         format) echo "clang-format" ;;
-        fuzz) echo "clang libclang-rt-14-dev" ;;
+        fuzz) echo "clang libclang-rt-dev" ;;
         package) echo "debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream" ;;
         *) return 1 ;;
     esac
