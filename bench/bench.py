@@ -111,8 +111,11 @@ def proc_memory(pid):
 class Started:
     """A program started under mapwait --keep, with its window mapped."""
 
-    def __init__(self, env, mapwait, cmd, title=None, name=None, timeout=60):
+    def __init__(self, env, mapwait, cmd, title=None, name=None, timeout=60, paint=False):
         args = [mapwait, "--keep", "--timeout", str(timeout)]
+        if paint:
+            # Also the first full paint: the last drawing before PAINT_QUIET_MS without any.
+            args += ["--paint", str(PAINT_QUIET_MS)]
         if title:
             args += ["--title", title]
         if name:
@@ -123,7 +126,8 @@ class Started:
         if not self.line.startswith("pid="):
             rc = self.proc.wait(timeout=30)
             raise RuntimeError({3: "ended before its window showed", 4: "no window"}.get(rc, f"mapwait {rc}"))
-        info = dict(kv.split("=", 1) for kv in self.line.split()[:4])
+        info = dict(kv.split("=", 1) for kv in self.line.split() if "=" in kv)
+        self.paint_s = float(info["paint_s"]) if "paint_s" in info else None
         self.pid = int(info["pid"])
         self.map_s = float(info["map_s"])
         self.map_epoch = float(info["map_epoch"])
@@ -176,6 +180,9 @@ class Programs:
 
 # -------------------------------------------------------------- figures
 STARTUP_SETTLE_S = 1.0
+# A paint is over when the window has seen no drawing for this long; well
+# under the one-second tick, well over the gaps between a paint's pieces.
+PAINT_QUIET_MS = 150
 
 
 def bench_startup(env, progs, runs, figs):
@@ -183,14 +190,18 @@ def bench_startup(env, progs, runs, figs):
                  f"MapNotify on the root window, event-driven (mapwait); {runs} rounds, the programs "
                  f"interleaved and their order rotated each round, {STARTUP_SETTLE_S:.0f} s apart; one warm-up round "
                  "discarded")
-    libs = Figure("Shared libraries mapped at the window's first map", "", 1, 0,
-                  "/proc/PID/maps read as soon as mapwait reports the map")
+    paint = Figure("Start-up: exec to the first full paint of the window", "ms", 1000, 1,
+                   "the Damage extension watches each top-level window from its creation; the first full paint "
+                   f"is the last drawing into the window after its map before {PAINT_QUIET_MS} ms without any "
+                   "(mapwait --paint); same rounds as the map")
+    libs = Figure("Shared libraries mapped at the window's first paint", "", 1, 0,
+                  "/proc/PID/maps read as soon as mapwait reports the first full paint")
     counting = list(progs.counting().items())
     for r in range(runs + 1):
         shift = r % len(counting)
         for name, (cmd, title, part) in counting[shift:] + counting[:shift]:
             try:
-                s = Started(env.env, progs.mapwait, cmd, title, part)
+                s = Started(env.env, progs.mapwait, cmd, title, part, paint=True)
                 try:
                     mapped = proc_memory(s.pid)[2]
                 except (FileNotFoundError, ProcessLookupError):
@@ -202,11 +213,12 @@ def bench_startup(env, progs, runs, figs):
                 time.sleep(STARTUP_SETTLE_S)
                 if r > 0:
                     fig.add(name, s.map_s)
+                    paint.add(name, s.paint_s)
                     if mapped is not None:
                         libs.add(name, mapped)
             except RuntimeError as e:
                 fig.fail(name, str(e))
-    figs.extend([fig, libs])
+    figs.extend([paint, fig, libs])
 
 
 def callgrind_total(path):
