@@ -40,9 +40,15 @@ class Figure:
         self.name, self.unit, self.scale, self.digits, self.note = name, unit, scale, digits, note
         self.samples = {}
         self.errors = {}
+        self.load = 0.0  # the highest one-minute load average seen at a sample
 
     def add(self, program, value):
         self.samples.setdefault(program, []).append(value * self.scale)
+        self.load = max(self.load, load_average())
+
+    def loaded(self):
+        """True when a sample was taken with more runnable work than cores."""
+        return self.load > os.cpu_count()
 
     def fail(self, program, why):
         self.errors[program] = why
@@ -71,6 +77,10 @@ class Figure:
 def read(path):
     with open(path) as f:
         return f.read()
+
+
+def load_average():
+    return float(read("/proc/loadavg").split()[0])
 
 
 def proc_times(pid):
@@ -180,6 +190,7 @@ class Programs:
 
 # -------------------------------------------------------------- figures
 STARTUP_SETTLE_S = 1.0
+LOADED_MARK = " (loaded)"
 # A paint is over when the window has seen no drawing for this long; well
 # under the one-second tick, well over the gaps between a paint's pieces.
 PAINT_QUIET_MS = 150
@@ -560,18 +571,21 @@ def write_results(path, figs, runs, elapsed, progs):
         if "ps -e" in fig.samples or fig.name.startswith("  of which"):
             proc_rows.append(fig)
             continue
-        lines.append(f"| {fig.name} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('floor')} | "
+        lines.append(f"| {fig.name}{LOADED_MARK if fig.loaded() else ''} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('floor')} | "
                      f"{fig.cell('kshutdown')} | {fig.ratio('halvane', 'floor')} | {fig.ratio('halvane', 'kshutdown')} |")
     if proc_rows:
         lines += ["", "### Process list against `ps -e -o pid=,comm=`", "",
                   "| figure | unit | halvane | ps -e | halvane/ps |", "|---|---|---|---|---|"]
         for fig in proc_rows:
-            lines.append(f"| {fig.name} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('ps -e')} | "
+            lines.append(f"| {fig.name}{LOADED_MARK if fig.loaded() else ''} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('ps -e')} | "
                          f"{fig.ratio('halvane', 'ps -e')} |")
+    if any(fig.loaded() for fig in figs):
+        lines += ["", f"{LOADED_MARK} taken while the load average was above the {os.cpu_count()} cores: "
+                  "other work competed for the processor, so the figure may read high."]
     lines += ["", "## How each figure was taken", ""]
     for fig in figs:
         if fig.note:
-            lines.append(f"- {fig.name.strip()}: {fig.note}.")
+            lines.append(f"- {fig.name.strip()}: {fig.note} (highest load average {fig.load:.1f}).")
     lines += ["", f"Whole run: {elapsed / 60:.1f} min."]
     notes = kept_notes(path)
     if notes:
