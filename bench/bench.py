@@ -313,9 +313,9 @@ def bench_idle(env, progs, runs, seconds, figs):
     names = ["RSS while counting", "PSS while counting", "Shared libraries mapped",
              f"CPU time over {seconds} s idle (utime+stime)", f"On-CPU time over {seconds} s idle (schedstat)",
              f"Voluntary context switches over {seconds} s", f"Involuntary context switches over {seconds} s",
-             "Threads while counting"]
+             "Threads while counting", "Threads 5 s after the map"]
     units = [("MiB", 1 / 1024, 1), ("MiB", 1 / 1024, 1), ("", 1, 0), ("ms", 1000, 0), ("ms", 1e-6, 2),
-             ("", 1, 0), ("", 1, 0), ("", 1, 0)]
+             ("", 1, 0), ("", 1, 0), ("", 1, 0), ("", 1, 0)]
     f = [Figure(n, u, s, d) for n, (u, s, d) in zip(names, units)]
     f[0].note = f[1].note = "/proc/PID/smaps_rollup at the end of each idle round"
     f[3].note = f"/proc/PID/stat, {CLK_TCK} Hz ticks"
@@ -330,13 +330,24 @@ def bench_idle(env, progs, runs, seconds, figs):
                 started[name] = Started(env.env, progs.mapwait, cmd, title, part)
             except RuntimeError as e:
                 f[0].fail(name, str(e))
-        time.sleep(3)  # let start-up work (fonts, caches, first paints) settle
-        first = {n: proc_times(s.pid) for n, s in started.items()}
+        time.sleep(5)  # let start-up work (fonts, caches, first paints) settle
+        first = {}
+        for n, s in list(started.items()):
+            try:
+                first[n] = proc_times(s.pid)
+                f[8].add(n, first[n][4])
+            except (FileNotFoundError, ProcessLookupError):
+                f[0].fail(n, "ended while counting")
+                del started[n]
         time.sleep(seconds)
         for n, s in started.items():
-            cpu, ns, vol, invol, threads = proc_times(s.pid)
+            try:
+                cpu, ns, vol, invol, threads = proc_times(s.pid)
+                rss, pss, libs = proc_memory(s.pid)
+            except (FileNotFoundError, ProcessLookupError):
+                f[0].fail(n, "ended while counting")
+                continue
             c0, ns0, v0, i0, _ = first[n]
-            rss, pss, libs = proc_memory(s.pid)
             for fig, value in zip(f, [rss, pss, libs, cpu - c0, ns - ns0, vol - v0, invol - i0, threads]):
                 fig.add(n, value)
         for s in started.values():
