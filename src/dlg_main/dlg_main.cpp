@@ -100,7 +100,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Wait = ui->LBL_Wait;
     LBL_Wait->hide();
     // A number label starts sized to the form's text, as every autosized label.
-    for (TNumberLabel* label : {LBL_HrsV, LBL_MinV, LBL_SecV}) label->FitToText();
+    for (TNumberLabel* label : {ui->LBL_HrsV, ui->LBL_MinV, ui->LBL_SecV}) label->FitToText();
     IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
@@ -207,7 +207,7 @@ void TDlgMain::AddTime(int32_t seconds) {
 }
 
 void TDlgMain::ShowCountdown(bool visible) {
-    for (QLabel* label : std::initializer_list<QLabel*>{LBL_Hrs, LBL_HrsV, LBL_Min, LBL_MinV, LBL_Sec, LBL_SecV, LBL_TimeLeft})
+    for (QLabel* label : {LBL_Hrs, LBL_HrsV, LBL_Min, LBL_MinV, LBL_Sec, LBL_SecV, LBL_TimeLeft})
         label->setVisible(visible);
     LBL_Wait->setVisible(!visible);
 }
@@ -233,9 +233,9 @@ void TDlgMain::Update() {
 
     // The layout reads each number label's width once its new text is set.
     auto measure = [this](countdown::TNumber number, const std::string& text) {
-        TNumberLabel* label = number == countdown::TNumber::Hours     ? LBL_HrsV
-                              : number == countdown::TNumber::Minutes ? LBL_MinV
-                                                                      : LBL_SecV;
+        TNumberLabel* label = number == countdown::TNumber::Hours     ? ui->LBL_HrsV
+                              : number == countdown::TNumber::Minutes ? ui->LBL_MinV
+                                                                      : ui->LBL_SecV;
         return label->SetNumber(QString::fromStdString(text));
     };
     const countdown::TDisplay display = countdown::ComputeDisplay(input, measure);

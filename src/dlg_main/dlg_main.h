@@ -23,7 +23,6 @@ namespace Ui {
 class TDlgMain;
 }
 class QLabel;
-class TNumberLabel;
 class QPushButton;
 class QProgressBar;
 class QTimer;
@@ -90,11 +89,11 @@ public:
     QPushButton* BT_Abort = nullptr;
     QTimer* TM_Timer = nullptr;
     QLabel* LBL_TimeLeft = nullptr;
-    TNumberLabel* LBL_HrsV = nullptr;
+    QLabel* LBL_HrsV = nullptr;
     QProgressBar* PB_Progress = nullptr;
     QLabel* LBL_Hrs = nullptr;
-    TNumberLabel* LBL_MinV = nullptr;
-    TNumberLabel* LBL_SecV = nullptr;
+    QLabel* LBL_MinV = nullptr;
+    QLabel* LBL_SecV = nullptr;
     QLabel* LBL_Min = nullptr;
     QLabel* LBL_Sec = nullptr;
     QLabel* LBL_Wait = nullptr;

@@ -3,8 +3,9 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +83,8 @@ bool TNumberLabel::DigitsSeparate() {
 }
 
 bool TNumberLabel::CellsCover(const QString& text) const {
-    if (Digits != TDigits::Separate || !AllDigits(text)) return false;
+    if (Digits != TDigits::Separate || !AllDigits(text) || CellColor != palette().color(foregroundRole()))
+        return false;
     const int count = static_cast<int>(text.size());
     for (int i = 0; i < count; ++i) {
         if (i + 1 < count && !PairsChecked[PairIndex(text[i], text[i + 1])]) return false;
@@ -108,32 +110,54 @@ void TNumberLabel::KeepDigits() {
         PairsChecked.set(pair);
     }
 
-    QImage drawn(size(), QImage::Format_RGB32);
-    Capturing = true;
-    render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    Capturing = false;
+    bool missing = false;
+    for (int place = 0; place < count; ++place)
+        missing |= Cells.count({place, shown[count - 1 - place].unicode()}) == 0;
+    if (!missing) return;
+    if (CellColor != palette().color(foregroundRole())) ForgetDigits();
+    CellColor = palette().color(foregroundRole());
+
+    // Every digit at every place of a number this long, in one picture: a
+    // band for each digit, drawn as the label draws its text.
     const QRgb background = palette().color(backgroundRole()).rgb();
+    const int bandHeight = height();
+    QImage drawn(width(), 10 * bandHeight, QImage::Format_RGB32);
+    drawn.fill(background);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font());
+        const int flags = static_cast<int>(alignment()) | Qt::TextForceLeftToRight;
+        for (int digit = 0; digit < 10; ++digit)
+            style()->drawItemText(&painter, contentsRect().translated(0, digit * bandHeight), flags,
+                                  palette(), isEnabled(), QString(count, QChar(u'0' + digit)),
+                                  foregroundRole());
+    }
     const int right = RightEdge();
     for (int place = 0; place < count; ++place) {
-        const TCellKey key{place, shown[count - 1 - place].unicode()};
-        if (Cells.count(key) != 0) continue;
         const int left = std::max(0, static_cast<int>(std::floor(DigitLeft(place + 1) + 0.5)));
         const int end = std::min(width(), static_cast<int>(std::floor(DigitLeft(place) + 0.5)));
-        int top = drawn.height(), bottom = -1;
-        for (int y = 0; y < drawn.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            for (int x = left; x < end; ++x)
-                if (row[x] != background) {
-                    top = std::min(top, y);
-                    bottom = y;
-                    break;
-                }
+        for (int digit = 0; digit < 10; ++digit) {
+            const TCellKey key{place, static_cast<char16_t>(u'0' + digit)};
+            if (Cells.count(key) != 0) continue;
+            // Only the rows the ink touches; the label's own background
+            // fill gives the rest.
+            int top = bandHeight, bottom = -1;
+            for (int y = 0; y < bandHeight; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(digit * bandHeight + y));
+                for (int x = left; x < end; ++x)
+                    if (row[x] != background) {
+                        top = std::min(top, y);
+                        bottom = y;
+                        break;
+                    }
+            }
+            TCell cell;
+            cell.X = left - right;
+            cell.Y = top;
+            if (bottom >= top && end > left)
+                cell.Image = drawn.copy(left, digit * bandHeight + top, end - left, bottom - top + 1);
+            Cells.emplace(key, std::move(cell));
         }
-        TCell cell;
-        cell.X = left - right;
-        cell.Y = top;
-        if (bottom >= top && end > left) cell.Image = drawn.copy(left, top, end - left, bottom - top + 1);
-        Cells.emplace(key, std::move(cell));
     }
 }
 
@@ -143,9 +167,9 @@ void TNumberLabel::ForgetDigits() {
 
 void TNumberLabel::paintEvent(QPaintEvent* event) {
     const QString shown = text();
-    if (Capturing || !CellsCover(shown) || !DigitsSeparate()) {
+    if (!CellsCover(shown) || !DigitsSeparate()) {
         QLabel::paintEvent(event);
-        if (!Capturing) Painted = true;
+        Painted = true;
         return;
     }
     // The background is filled already; the digits go over it.
@@ -160,20 +184,20 @@ void TNumberLabel::paintEvent(QPaintEvent* event) {
 
 void TNumberLabel::changeEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::FontChange:
-        Digits = TDigits::Unknown;
-        Widths = TWidths::Unknown;
-        PairsChecked.reset();
-        ForgetDigits();
-        break;
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-    case QEvent::LayoutDirectionChange:
-        ForgetDigits();
-        break;
-    default:
-        break;
+        case QEvent::FontChange:
+            Digits = TDigits::Unknown;
+            Widths = TWidths::Unknown;
+            PairsChecked.reset();
+            ForgetDigits();
+            break;
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+        case QEvent::LayoutDirectionChange:
+            ForgetDigits();
+            break;
+        default:
+            break;
     }
     QLabel::changeEvent(event);
 }

@@ -1,11 +1,12 @@
 // TNumberLabel: a label of the countdown's large numbers, sized to its text.
 // Its text changes every second, and drawing it through the text engine
 // blends each 56 px glyph anew every time. So each digit is drawn once by
-// the label's own painting, at each place it takes counted from the right
-// edge (the text is right-aligned), and later paints copy those pixels
-// back: the same picture for a fraction of the work.
+// the label's own text drawing, at each place it takes counted from the
+// right edge (the text is right-aligned), and later paints copy those
+// pixels back: the same picture for a fraction of the work.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <bitset>
@@ -23,6 +24,8 @@ public:
     int SetNumber(const QString& text);
     // Sizes the label to its text as it is: the form's text at start.
     void FitToText();
+    // Whether the text shown is drawn from the kept digits.
+    bool DrawsKeptDigits() const { return CellsCover(text()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,8 +48,8 @@ private:
     // the label as one right-aligned line.
     bool DigitsSeparate();
     bool CellsCover(const QString& text) const;
-    // Draws the label once, by its own painting, and keeps the digits it
-    // does not have yet.
+    // Draws every digit once, at each place of a number as long as the one
+    // shown, as the label draws its text, and keeps their pixels.
     void KeepDigits();
     void ForgetDigits();
     int RightEdge() const;
@@ -60,5 +63,5 @@ private:
     // Whether the digits have one width in whole pixels; unknown until asked.
     enum class TWidths { Unknown, Even, Uneven } Widths = TWidths::Unknown;
     bool Painted = false;
-    bool Capturing = false;
+    QColor CellColor;  // the colour the digits were drawn in
 };
