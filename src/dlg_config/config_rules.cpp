@@ -6,15 +6,7 @@
 #include <string>
 
 #include "platform/ascii_text.h"
-#include "services/texts.h"
 
-namespace {
-
-constexpr int64_t MsPerDay = 86400000;
-// Days from 1 January 1970 back to 30 December 1899.
-constexpr int64_t EpochShift = 25569;
-
-// Days since 1 January 1970 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -23,6 +15,12 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
+
+namespace {
+
+constexpr int64_t MsPerDay = 86400000;
+// Days from 1 January 1970 back to 30 December 1899.
+constexpr int64_t EpochShift = 25569;
 
 void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     z += 719468;
@@ -136,28 +134,6 @@ std::optional<int32_t> StrToInt(std::u16string_view text) {
     return FitInt32(negative ? -value : value);
 }
 
-std::u16string ConfigErrorMessage(const TConfigError& error) {
-    switch (error.Fault) {
-        case TConfigFault::None:
-            return {};
-        case TConfigFault::NotAnInteger:
-            return u"'" + error.Text +
-                   Tr(u"' is not a valid integer value", u"' non è un valore intero valido");
-        case TConfigFault::WaitTooLong:
-            return Tr(u"The wait is too long.", u"L'attesa è troppo lunga.");
-        case TConfigFault::TooManyProcesses: {
-            std::u16string count;
-            for (char c : std::to_string(MaxWaitProcesses)) count.push_back(static_cast<char16_t>(c));
-            return Italian() ? u"Scegliere al massimo " + count + u" processi."
-                             : u"Choose at most " + count + u" processes.";
-        }
-        case TConfigFault::TimeExceeded:
-            // The command line's refusal of a time already past.
-            return CommandErrorText(CommandError::TimeExceeded);
-    }
-    return {};
-}
-
 TDateTime TimerDifference(const TConfigInput& in) {
     const TDateTime target = DateOf(in.DateValue) + TimeOf(in.TimeValue);
     if (!in.ToUniversal) return target - in.Now;
@@ -203,7 +179,8 @@ TApplyVerdict ApplyRule(const TConfigInput& in) {
     // have converted; the hours are not a conversion the rule reports: an
     // hours text too long for 32 bits is a wait too long, like any other.
     if (!DelaySeconds(in).Seconds) return disabled;
-    if (in.Mode == cmWaitForProcess && (in.CheckedItems.empty() || in.CheckedItems.size() > MaxWaitProcesses))
+    if (in.Mode == cmWaitForProcess &&
+        (in.CheckedItems.empty() || in.CheckedItems.size() > platform::MaximumWaitProcesses))
         return disabled;
     return {TApplyState::Enabled, {}};
 }
@@ -234,7 +211,7 @@ THandOver HandOver(const TConfigInput& in) {
     if (in.Mode == cmWaitForProcess) {
         // A larger set would make the watcher fail and the countdown start
         // at once, without waiting for any of them.
-        if (in.CheckedItems.size() > MaxWaitProcesses) {
+        if (in.CheckedItems.size() > platform::MaximumWaitProcesses) {
             out.Error = {TConfigFault::TooManyProcesses, {}};
             return out;
         }

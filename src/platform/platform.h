@@ -16,8 +16,14 @@ namespace platform {
 
 // ---------------------------------------------------------------- language
 // The system default language id; its low 10 bits are the primary language
-// (0x10 is Italian). Linux: the locale of messages (LC_ALL, LC_MESSAGES, LANG).
+// (0x10 is Italian). Linux: the first of PreferredLanguages() that Halvane
+// has texts in, else English.
 uint16_t GetSystemDefaultLangID();
+// The languages the user reads, most wanted first, as locale names without
+// encoding ("it_IT", "de"). Linux: the list in LANGUAGE, then the locale of
+// messages (LC_ALL, LC_MESSAGES, LANG, the first set); C and POSIX name no
+// language. Windows: the system default language.
+std::vector<std::string> PreferredLanguages();
 
 // ---------------------------------------------------------- command line
 // The program's arguments as UTF-16, the program's own path first.
@@ -190,6 +196,17 @@ bool ListProcesses(std::vector<RunningProcess>& processes);
 struct ProcessTable {
     std::vector<RunningProcess> processes;
     std::vector<uint32_t> skipped;  // ids read before and left out (Linux: kernel threads)
+    // Linux: the kernel's short name of each entry, by id. An exec changes
+    // what a process is called and its short name with it: an entry is read
+    // again while its short name differs, until two later looks have found
+    // it the same, so that a process caught between its start and its exec
+    // is known by its program afterwards. A settled entry is not read again.
+    struct ShortName {
+        uint32_t id;
+        std::string name;  // empty: read again at the next look
+        int sameLooks = 0;
+    };
+    std::vector<ShortName> shortNames;
 };
 bool RefreshProcesses(ProcessTable& table);
 // Whether process names differ by letter case alone (Linux) or not (Windows).

@@ -47,6 +47,27 @@ TEST(DateTime, EncodesDaysSinceTheEpochWithTheTimeAsFraction) {
     }
 }
 
+TEST(DateTime, DaysFromCivilCountsFromTheUnixEpochOverAnyYear) {
+    const struct {
+        const char* name;
+        int64_t year;
+        int month, day;
+        int64_t days;
+    } cases[] = {
+        {"unix epoch", 1970, 1, 1, 0},
+        {"the day before", 1969, 12, 31, -1},
+        {"leap day of a century divisible by 400", 2000, 2, 29, 11016},
+        {"the day after it", 2000, 3, 1, 11017},
+        {"after a century's missing leap day", 2100, 3, 1, 47541},
+        {"first day of the era", 1, 1, 1, -719162},
+        {"past the pickers' range", 100000, 1, 1, 35804722},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DaysFromCivil(c.year, c.month, c.day), c.days);
+    }
+}
+
 TEST(DateTime, RefusesDatesAndTimesThatDoNotExist) {
     const struct {
         const char* name;
@@ -115,46 +136,6 @@ TEST(StrToIntRule, ConvertsSignedDecimal32BitTextOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(std::u16string_view(c.text).begin(), std::u16string_view(c.text).end()));
         EXPECT_EQ(StrToInt(c.text), c.expected);
-    }
-}
-
-TEST(ConfigErrors, MessagesInBothLanguages) {
-    const struct {
-        const char* name;
-        TConfigError error;
-        std::u16string english, italian;
-    } cases[] = {
-        {"not_an_integer",
-         {TConfigFault::NotAnInteger, u"99999999999"},
-         u"'99999999999' is not a valid integer value",
-         u"'99999999999' non è un valore intero valido"},
-        {"empty_text",
-         {TConfigFault::NotAnInteger, u""},
-         u"'' is not a valid integer value",
-         u"'' non è un valore intero valido"},
-        {"wait_too_long",
-         {TConfigFault::WaitTooLong, {}},
-         u"The wait is too long.",
-         u"L'attesa è troppo lunga."},
-        {"too_many",
-         {TConfigFault::TooManyProcesses, {}},
-         u"Choose at most 63 processes.",
-         u"Scegliere al massimo 63 processi."},
-        // The command line's own text for a time already past.
-        {"time_exceeded",
-         {TConfigFault::TimeExceeded, {}},
-         u"Time already exceeded.",
-         u"Orario già superato."},
-        {"none", {}, u"", u""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            const halvane_test::LanguageScope english(0x09);
-            EXPECT_EQ(ConfigErrorMessage(c.error), c.english);
-        }
-        const halvane_test::LanguageScope italian(0x10);
-        EXPECT_EQ(ConfigErrorMessage(c.error), c.italian);
     }
 }
 

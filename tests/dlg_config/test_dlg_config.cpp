@@ -23,15 +23,16 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_config/process_list.h"
 #include "dlg_config/qt_dates.h"
 #include "dlg_main/dlg_main.h"
-#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
+#include "support/language_scope.h"
 #include "support/scopes.h"
 #include "support/watch_children.h"
 
@@ -68,7 +69,7 @@ protected:
 class DlgConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LanguageId = 0x09;
+        language_.emplace("en");
         ClockNow = At(2026, 3, 14, 10, 0);
         previousClock_ = TDlgConfig::SetNowSource(&FixedClock);
         previousWindowClock_ = TDlgMain::SetClockSource(&FixedWindowClock);
@@ -87,7 +88,7 @@ protected:
         DlgMain = nullptr;
         TDlgConfig::SetNowSource(previousClock_);
         TDlgMain::SetClockSource(previousWindowClock_);
-        LanguageId = 0x09;
+        language_.reset();
     }
 
     void SetMode(int mode) {
@@ -118,6 +119,7 @@ protected:
     TDlgConfig* dlg = nullptr;
 
 private:
+    std::optional<halvane_test::LanguageScope> language_;
     TDlgConfig::NowSource previousClock_ = nullptr;
     TDlgMain::TClockSource previousWindowClock_ = nullptr;
     std::unique_ptr<WindowEvents> mainEvents_;
@@ -165,7 +167,7 @@ TEST_F(DlgConfigTest, KeyboardStartsInTheModeAndTabsThroughTheDelay) {
 
 TEST_F(DlgConfigTest, ItalianTextsAndModeItems) {
     delete DlgConfig;
-    LanguageId = 0x10;
+    const halvane_test::LanguageScope italian("it");
     DlgConfig = dlg = new TDlgConfig();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Configurazione di Halvane"));
     EXPECT_EQ(dlg->BT_Apply->text(), QStringLiteral("&Applica"));
@@ -512,25 +514,72 @@ TEST_F(DlgConfigTest, RefreshKeepsTheCheckMarksOfTheProcessesStillRunning) {
 }
 
 TEST_F(DlgConfigTest, AnchorsAndColumnsFollowTheSize) {
-    // Sizes given by the width the process list gets.
+    // The panel grows with the dialog; the mode group widens, the options
+    // group keeps to the right, the list takes the rest and Apply stays
+    // centred under it. The number of columns goes by the list's width.
     const struct {
-        int listWidth, extraHeight, columns;
-    } cases[] = {{605, 0, 2}, {606, 40, 3}, {807, 0, 3}, {808, 120, 4}, {605, 5, 2}};
+        QSize size;
+        QRect panel, mode, options, list, apply;
+        int columns;
+    } cases[] = {
+        {{445, 291},
+         {8, 8, 429, 238},
+         {12, 8, 129, 97},
+         {148, 8, 269, 97},
+         {12, 111, 405, 114},
+         {178, 256, 89, 25},
+         2},
+        {{645, 291},
+         {8, 8, 629, 238},
+         {12, 8, 329, 97},
+         {348, 8, 269, 97},
+         {12, 111, 605, 114},
+         {278, 256, 89, 25},
+         2},
+        {{645, 296},
+         {8, 8, 629, 243},
+         {12, 8, 329, 97},
+         {348, 8, 269, 97},
+         {12, 111, 605, 119},
+         {278, 261, 89, 25},
+         2},
+        {{646, 331},
+         {8, 8, 630, 278},
+         {12, 8, 330, 97},
+         {349, 8, 269, 97},
+         {12, 111, 606, 154},
+         {278, 296, 89, 25},
+         3},
+        {{847, 291},
+         {8, 8, 831, 238},
+         {12, 8, 531, 97},
+         {550, 8, 269, 97},
+         {12, 111, 807, 114},
+         {379, 256, 89, 25},
+         3},
+        {{848, 411},
+         {8, 8, 832, 358},
+         {12, 8, 532, 97},
+         {551, 8, 269, 97},
+         {12, 111, 808, 234},
+         {379, 376, 89, 25},
+         4},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.listWidth);
-        dlg->resize(445 + c.listWidth - 405, dlg->minimumHeight() + c.extraHeight);
-        const int dw = dlg->width() - 445, dh = dlg->height() - 291;
-        EXPECT_EQ(dlg->PN_Main->geometry(), QRect(8, 8, 429 + dw, 238 + dh));
-        EXPECT_EQ(dlg->RG_Mode->geometry(), QRect(12, 8, 129 + dw, 97));
-        EXPECT_EQ(dlg->GRP_Options->geometry(), QRect(148 + dw, 8, 269, 97));
-        EXPECT_EQ(dlg->CLB_Process->geometry(), QRect(12, 111, c.listWidth, 114 + dh));
-        EXPECT_EQ(dlg->BT_Apply->geometry(), QRect(178 + dw / 2, 256 + dh, 89, 25));
-        EXPECT_EQ(dlg->STR_DelayM->geometry(), QRect(132, 24, 29, 21));
+        SCOPED_TRACE(QString("%1x%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        dlg->resize(c.size);
+        ASSERT_EQ(dlg->size(), c.size);
+        EXPECT_EQ(dlg->PN_Main->geometry(), c.panel);
+        EXPECT_EQ(dlg->RG_Mode->geometry(), c.mode);
+        EXPECT_EQ(dlg->GRP_Options->geometry(), c.options);
+        EXPECT_EQ(dlg->CLB_Process->geometry(), c.list);
+        EXPECT_EQ(dlg->BT_Apply->geometry(), c.apply);
+        EXPECT_EQ(dlg->STR_DelayM->geometry(), QRect(132, 24, 29, 21)) << "inside the options group, unmoved";
         EXPECT_EQ(dlg->CLB_Process->Columns(), c.columns);
     }
-    // Never below the minimum.
+    // Never below the design size.
     dlg->resize(100, 100);
-    EXPECT_EQ(dlg->size(), dlg->minimumSize());
+    EXPECT_EQ(dlg->size(), QSize(445, 291));
     EXPECT_EQ(dlg->CLB_Process->Columns(), 2);
 }
 
@@ -614,10 +663,10 @@ TEST_F(DlgConfigTest, OneActionShowsAtMostOneBox) {
 TEST_F(DlgConfigTest, TimerTargetPassedWhileOpenIsRefusedAtApply) {
     const struct {
         const char* name;
-        uint16_t language;
+        const char* language;
         QString text;
-    } cases[] = {{"english", 0x09, "Time already exceeded."},
-                 {"italian", 0x10, QString::fromUtf16(u"Orario gi\u00e0 superato.")}};
+    } cases[] = {{"english", "en", "Time already exceeded."},
+                 {"italian", "it", QString::fromUtf16(u"Orario gi\u00e0 superato.")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const halvane_test::LanguageScope language(c.language);
@@ -769,7 +818,7 @@ TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
         {"DTP_Date", "Date", "Data"},
         {"CLB_Process", "Processes to wait for", "Processi da attendere"},
     };
-    for (const uint16_t language : {uint16_t{0x09}, uint16_t{0x10}}) {
+    for (const std::string language : {"en", "it"}) {
         const halvane_test::LanguageScope scope(language);
         delete DlgConfig;
         DlgConfig = dlg = new TDlgConfig();
@@ -777,7 +826,7 @@ TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
             SCOPED_TRACE(c.control);
             auto* control = dlg->findChild<QWidget*>(c.control);
             ASSERT_NE(control, nullptr);
-            const QString expected = language == 0x10 ? c.italian : c.english;
+            const QString expected = language == "it" ? c.italian : c.english;
             EXPECT_EQ(control->accessibleName(), expected);
             // What a screen reader is told.
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
@@ -785,9 +834,49 @@ TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
             EXPECT_EQ(accessible->text(QAccessible::Name), expected);
         }
         EXPECT_EQ(dlg->UD_DelayM->UpButton()->accessibleName(),
-                  language == 0x10 ? QString::fromUtf16(u"Pi\u00f9 minuti") : QString("More minutes"));
+                  language == "it" ? QString::fromUtf16(u"Pi\u00f9 minuti") : QString("More minutes"));
         EXPECT_EQ(dlg->UD_DelayS->DownButton()->accessibleName(),
-                  language == 0x10 ? QString("Meno secondi") : QString("Fewer seconds"));
+                  language == "it" ? QString("Meno secondi") : QString("Fewer seconds"));
+    }
+}
+
+TEST(ConfigErrors, MessagesInBothLanguages) {
+    const struct {
+        const char* name;
+        TConfigError error;
+        std::u16string english, italian;
+    } cases[] = {
+        {"not_an_integer",
+         {TConfigFault::NotAnInteger, u"99999999999"},
+         u"'99999999999' is not a valid integer value",
+         u"'99999999999' non è un valore intero valido"},
+        {"empty_text",
+         {TConfigFault::NotAnInteger, u""},
+         u"'' is not a valid integer value",
+         u"'' non è un valore intero valido"},
+        {"wait_too_long",
+         {TConfigFault::WaitTooLong, {}},
+         u"The wait is too long.",
+         u"L'attesa è troppo lunga."},
+        {"too_many",
+         {TConfigFault::TooManyProcesses, {}},
+         u"Choose at most 63 processes.",
+         u"Scegliere al massimo 63 processi."},
+        // The command line's own text for a time already past.
+        {"time_exceeded",
+         {TConfigFault::TimeExceeded, {}},
+         u"Time already exceeded.",
+         u"Orario già superato."},
+        {"none", {}, u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const halvane_test::LanguageScope english("en");
+            EXPECT_EQ(ConfigErrorMessage(c.error), QString::fromStdU16String(c.english));
+        }
+        const halvane_test::LanguageScope italian("it");
+        EXPECT_EQ(ConfigErrorMessage(c.error), QString::fromStdU16String(c.italian));
     }
 }
 
