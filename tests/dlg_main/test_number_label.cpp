@@ -25,9 +25,9 @@ struct Step {
 // Down through every digit at both places, from two digits to one, in red,
 // and back to navy (more time added).
 const Step Steps[] = {
-    {"start", "59"},     {"next", "58"},      {"units", "51"},     {"tens", "49"},       {"zeroes", "00"},
-    {"repeat", "33"},    {"one digit", "9"},  {"red", "9", true, false},  {"red next", "8", true},
-    {"red zero", "0", true}, {"navy again", "10"}, {"navy digit", "7"},
+    {"start", "59"},         {"next", "58"},          {"units", "51"},      {"tens", "49"},
+    {"zeroes", "00"},        {"repeat", "33"},        {"one digit", "9"},   {"red", "9", true, false},
+    {"red next", "8", true}, {"red zero", "0", true}, {"navy again", "10"}, {"navy digit", "7"},
 };
 
 class NumberLabel : public ::testing::Test {
