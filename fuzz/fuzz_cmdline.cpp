@@ -10,6 +10,7 @@
 
 #include "app/cmdline.h"
 #include "dlg_config/config_rules.h"
+#include "services/command_error.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ const LocalTime Fake{FakeLocaltime, FakeMktime};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The first byte once chose the language; the rules have no texts now.
     if (size == 0) return 0;
     std::vector<std::u16string> args{u"halvane"};
     std::u16string current;
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CommandLineResult result = ParseCommandLine(args, Now, Fake);
     switch (result.action) {
         case CommandAction::Error:
-            if (result.error == CommandError::None) std::abort();
+            if (result.error == CommandError::None || result.arguments.empty()) std::abort();
             break;
         case CommandAction::PowerOffNow:
             if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
@@ -73,8 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (pid == 0) std::abort();
             break;
         case CommandAction::Help:
+        case CommandAction::Version:
             break;
     }
-    if (result.action != CommandAction::Error && result.error != CommandError::None) std::abort();
+    if (result.action != CommandAction::Error &&
+        (result.error != CommandError::None || !result.arguments.empty()))
+        std::abort();
     return 0;
 }

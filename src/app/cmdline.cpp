@@ -231,9 +231,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std:
                                    const LocalTime& time) {
     OptionReader reader{time, now, {}, {}, 0, {}, {}};
     for (size_t i = 1; i < args.size(); ++i) {
-        if (IsHelp(args[i])) {
+        // The long forms are written as every other program spells them.
+        if (IsHelp(args[i]) || args[i] == u"--help" || args[i] == u"--version") {
             CommandLineResult help;
-            help.action = CommandAction::Help;
+            help.action = args[i] == u"--version" ? CommandAction::Version : CommandAction::Help;
+            help.terminalHelp = args[i] == u"--help";
             return help;
         }
         const std::u16string& option = args[i];

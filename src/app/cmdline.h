@@ -25,11 +25,15 @@ struct RunSettings {
     bool config = false;
 };
 
-enum class CommandAction { Help, Error, PowerOffNow, StartWindows };
+// Help: /HELP, /H, /? or --help; Version: --version.
+enum class CommandAction { Help, Version, Error, PowerOffNow, StartWindows };
 
 struct CommandLineResult {
     CommandAction action = CommandAction::StartWindows;
     CommandError error = CommandError::None;
+    // Help asked for by --help, the form a terminal's user types: the text
+    // then goes to a terminal rather than into a box.
+    bool terminalHelp = false;
     // The arguments the error is about, as given ("/DELAYS 00:10:00").
     std::u16string arguments;
     RunSettings settings;  // meaningful for StartWindows

@@ -99,7 +99,7 @@ void TDlgMain::WaitEnded(std::unique_ptr<TProcessWait>& wait) {
         // The wait itself failed: nothing more can be watched. Report the
         // system's text and end without a power-off.
         wait.reset();
-        ShowSystemError();
+        ShowSystemErrorAndFail();
         close();
         return;
     }

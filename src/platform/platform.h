@@ -32,6 +32,8 @@ std::vector<std::string> PreferredLanguages();
 // system's rules (CommandLineToArgvW), in which double quotes group words;
 // argc and argv only stand in when the system cannot split the line.
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+// Whether the program's standard output is a terminal (--help writes there).
+bool StandardOutputIsTerminal();
 
 // -------------------------------------------------------------- local time
 // The C library's conversion of a calendar time to the local broken-down

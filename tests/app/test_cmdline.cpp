@@ -94,8 +94,8 @@ ParseCase Names(const char* name, std::vector<std::u16string> options, int32_t w
     c.names = std::move(names);
     return c;
 }
-ParseCase Helps(const char* name, std::vector<std::u16string> options) {
-    return {name, std::move(options), A::Help};
+ParseCase Helps(const char* name, std::vector<std::u16string> options, A action = A::Help) {
+    return {name, std::move(options), action};
 }
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -111,7 +111,9 @@ TEST_P(ParseTest, GivesActionAndSettings) {
         return;
     }
     EXPECT_TRUE(result.arguments.empty());
-    if (c.action == A::Help) return;
+    // Only --help itself asks for the text on a terminal.
+    EXPECT_EQ(result.terminalHelp, c.action == A::Help && c.options.back() == u"--help");
+    if (c.action == A::Help || c.action == A::Version) return;
     EXPECT_EQ(result.settings.wait, c.wait);
     // A moment on the calendar is kept with its wait: the two agree.
     const bool moment = std::any_of(c.options.begin(), c.options.end(), [](const std::u16string& o) {
@@ -299,6 +301,15 @@ const ParseCase ParseCases[] = {
     Helps("HelpAfterGoodOptions", {u"/DELAYS", u"0", u"/HELP"}),
     Fails("UnknownBeforeHelp", {u"/X", u"/HELP"}, E::UnknownArgument),
     Fails("BadValueBeforeHelp", {u"/DELAY", u"90", u"/HELP"}, E::IllegalDelay),
+    // The long forms, read where they stand like /HELP, spelt in lower case.
+    Helps("LongHelp", {u"--help"}),
+    Helps("LongHelpAfterGoodOptions", {u"/DELAYS", u"0", u"--help"}),
+    Helps("Version", {u"--version"}, A::Version),
+    Helps("VersionBeforeUnknown", {u"--version", u"/X"}, A::Version),
+    Helps("HelpBeforeVersion", {u"/HELP", u"--version"}),
+    Fails("UnknownBeforeVersion", {u"/X", u"--version"}, E::UnknownArgument),
+    Fails("LongHelpInCapitals", {u"--HELP"}, E::UnknownArgument),
+    Fails("SingleDashVersion", {u"-version"}, E::UnknownArgument),
     Fails("QuestionMarkWithMore", {u"/??"}, E::UnknownArgument),
     // Texts: the value is the next argument, whatever it looks like.
     {"ButtonTakesOptionNameAsText",
