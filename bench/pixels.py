@@ -9,7 +9,8 @@ after each of the first ticks, so that the first display and the repaints of
 later ticks are both looked at: 1:00:01, 9:59 (the minutes lose a digit),
 0:09 in red, and a two-line /LABEL. The frames of the two programs are
 compared with ImageMagick (`compare -metric AE`: the number of pixels that
-differ). A frame that caught a tick half drawn is taken again.
+differ; -1 when no frame could be taken). A scene whose frames differ (a
+frame may catch a tick half drawn) is taken again.
 """
 import argparse
 import os
@@ -87,9 +88,14 @@ def main():
     with BenchEnv() as env:
         for name, (args, first, count) in SCENES.items():
             slug = name.replace(" ", "-").replace(":", "")
+            diffs = [-1] * count
             for attempt in range(opts.tries):
-                before = frames(env.env, opts.before, args, count, outdir, f"{slug}-before")
-                after = frames(env.env, opts.after, args, count, outdir, f"{slug}-after")
+                try:
+                    before = frames(env.env, opts.before, args, count, outdir, f"{slug}-before")
+                    after = frames(env.env, opts.after, args, count, outdir, f"{slug}-after")
+                except RuntimeError as e:  # a start too slow on a loaded machine
+                    print(f"{name}: {e}; again", file=sys.stderr)
+                    continue
                 diffs = [differing_pixels(a, b) for a, b in zip(before, after)]
                 if all(d == 0 for d in diffs):
                     break
