@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThreadPool>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "services/texts.h"
 
 namespace {
+
+constexpr int PaintWorkerExpiryMs = 1000;
 
 // The box for an exception: the error box with its text.
 void ShowException(const char* what) {
@@ -167,6 +170,11 @@ void WindowStartup(const RunSettings& settings) {
     std::unique_ptr<THalvaneApplication> application;
     try {
         application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
+        // The raster engine spreads wide antialiased drawing (the progress
+        // bar's groove) over the global thread pool, whose workers would then
+        // idle for 30 s. The windows paint all at once when they show and in
+        // small pieces afterwards, so the workers may end soon after.
+        QThreadPool::globalInstance()->setExpiryTimeout(PaintWorkerExpiryMs);
         UseLightLook();
         RunWindows(settings);
     } catch (const std::exception& error) {
