@@ -14,7 +14,6 @@
 
 #include "dock/dock_object.h"
 #include "platform/platform.h"
-#include "services/texts.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/snapping.h"
 #include "window_utils/window_system.h"
@@ -63,15 +62,16 @@ TAlphaForm::TAlphaForm(QWidget* owner, uint32_t options) : QWidget(owner, Qt::Wi
     FloatHeight = frameGeometry().height();
     FloatWidth = frameGeometry().width();
 
+    // The captions are the same in both languages.
     PM_DockForm = new QMenu(this);
     connect(PM_DockForm, &QMenu::aboutToShow, this, &TAlphaForm::PM_DockFormPopup);
-    PM_Dock = new QAction(QString::fromUtf16(Tr(u"Dock", u"Aggancia")), this);
+    PM_Dock = new QAction(QStringLiteral("Dock"), this);
     connect(PM_Dock, &QAction::triggered, this, &TAlphaForm::PM_DockClick);
-    PM_Dockable = new QAction(QString::fromUtf16(Tr(u"Dockable", u"Agganciabile")), this);
+    PM_Dockable = new QAction(QStringLiteral("Dockable"), this);
     PM_Dockable->setCheckable(true);
     PM_Dockable->setChecked(true);
     connect(PM_Dockable, &QAction::triggered, this, &TAlphaForm::PM_DockableClick);
-    PM_UnDock = new QAction(QString::fromUtf16(Tr(u"Undock", u"Sgancia")), this);
+    PM_UnDock = new QAction(QStringLiteral("Undock"), this);
     connect(PM_UnDock, &QAction::triggered, this, &TAlphaForm::PM_UnDockClick);
     PM_DockForm->addAction(PM_Dockable);
     PM_DockForm->addAction(PM_Dock);
@@ -279,17 +279,11 @@ void TAlphaForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t hei
     ApplyBounds(pos);
 }
 
+// A move by code is no user drag, as on Windows: it snaps only a form with
+// afSnap, and carries no other form along.
 bool TAlphaForm::ProposeBounds(TWindowPos& pos) {
-    // A move by code of an afSnapDrag form is a drag of one step: it runs
-    // between the enter and the exit a user's drag has on Windows, so it
-    // snaps to the work area and carries its touching afSnapTarget forms,
-    // which move with it unsnapped. Nested inside such a move (a carried
-    // afSnapDrag form) it is part of that drag.
-    const bool oneStepDrag = (FOptions & afSnapDrag) && !UserMoving && !isMaximized();
-    if (oneStepDrag) UserMoving = true;
     const TWindowPos proposed = pos;
     WindowPosChanging(pos);
-    if (oneStepDrag) UserMoving = false;
     return !(pos == proposed);
 }
 
