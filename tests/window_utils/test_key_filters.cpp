@@ -38,7 +38,7 @@ void ExpectResult(const FilterCase& c, const TFilterResult& r) {
 }
 
 constexpr char16_t Rejected = 0;
-constexpr char16_t Bs = keyfilter::KeyBackspace;
+constexpr char16_t Bs = 8;  // Backspace
 
 // ------------------------------------------------------------------ float
 class FloatKey : public ::testing::TestWithParam<FilterCase> {};
@@ -144,7 +144,8 @@ TEST(KeyFilters, ClipboardKeysPassEveryFilterWhateverTheBox) {
     for (const auto& filter : filters)
         for (const TEditState& box : boxes)
             for (bool flag : {false, true})
-                for (char16_t key : {keyfilter::KeyCopy, keyfilter::KeyPaste, keyfilter::KeyCut}) {
+                // Ctrl+C, Ctrl+V and Ctrl+X.
+                for (char16_t key : {u'\x03', u'\x16', u'\x18'}) {
                     SCOPED_TRACE(::testing::Message()
                                  << filter.name << " key " << int{key} << " flag " << flag);
                     const TFilterResult r = filter.rule(box, key, flag);

@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceRow{"Lefts_aligned_before_right_of", pfLeftsAligned | pfRightOf | pfBelow, Ref, {100, 400}},
         PlaceRow{
             "Below_before_centred", pfCentredHorizontally | pfBelow | pfCentredVertically, Ref, {150, 400}},
+        // 0x40 with 0x100: R.right - W = 1700 is within the limit although
+        // R.right = 2000 is not.
+        PlaceRow{"Rights_aligned_with_the_ref_past_the_limit",
+                 0x40 | 0x100,
+                 TRect{1500, 100, 2000, 400},
+                 {1700, 100}},
         // No horizontal bit: X stays at the limit.
         PlaceRow{"No_horizontal_bit", pfBelow, Ref, {1920, 400}},
         // The window's outer edge lies outside a visible frame that is 14

@@ -236,6 +236,17 @@ INSTANTIATE_TEST_SUITE_P(TwoNeighbours, SnapTable,
                                      Small100(710, 460),
                                      {Target(), Target({600, 300, 720, 1000})},
                                      Small100(720, 460)},
+                             // The neighbour phase takes the record as the work area
+                             // left it: moved to x = 0 (W5), the form is within reach of
+                             // a neighbour whose right edge is at -10, and E1 puts it
+                             // there; from x = 20 it would be out of reach.
+                             SnapRow{"Neighbours_see_the_rewritten_record",
+                                     afSnap,
+                                     Small,
+                                     0,
+                                     Small100(20, 500),
+                                     {Target({-300, 100, -10, 1000})},
+                                     Small100(-10, 500)},
                              SnapRow{"Later_edge_wins_reversed",
                                      afSnap,
                                      Small,
@@ -251,8 +262,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Sharing only O's bottom-right corner point: no corner test holds
         // (it is in place), and E1/E3 need a true overlap on the other axis,
         // so the inset (which they would apply) is not applied.
-        SnapRow{
-            "Shared_corner_point", afSnap, Small, -7, Small100(700, 600), {Target()}, Small100(700, 600)}),
+        SnapRow{"Shared_corner_point", afSnap, Small, -7, Small100(700, 600), {Target()}, Small100(700, 600)},
+        // The same at O's other three corners: E1/E4 at the top-right,
+        // E2/E4 at the top-left and E2/E3 at the bottom-left.
+        SnapRow{"Shared_top_right_corner_point",
+                afSnap,
+                Small,
+                -7,
+                Small100(700, 320),
+                {Target()},
+                Small100(700, 320)},
+        SnapRow{"Shared_top_left_corner_point",
+                afSnap,
+                Small,
+                -7,
+                Small100(400, 320),
+                {Target()},
+                Small100(400, 320)},
+        SnapRow{"Shared_bottom_left_corner_point",
+                afSnap,
+                Small,
+                -7,
+                Small100(400, 600),
+                {Target()},
+                Small100(400, 600)}),
     RowName);
 
 // ----------------------------------------------------------- group moves
