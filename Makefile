@@ -4,8 +4,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
+MUTATE_JOBS ?= 2
+MUTATE_ARGS ?=
 
-.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test clean
+.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test mutate clean
 
 all: build
 
@@ -64,6 +66,14 @@ fuzz: deps
 bench: deps
 	BENCH_BUILD=build-bench bench/run.sh
 
+# Plants faults one at a time in the rules and the pure platform code, reruns
+# their unit tests in build-mutate and writes tests/mutants.md
+# (scripts/mutate.py). Run before a change to the rules is called done; not
+# part of CI. MUTATE_ARGS='--per-file 0' plants every fault instead of a sample.
+mutate:
+	@scripts/install-deps.sh ninja-build binutils
+	python3 scripts/mutate.py --jobs $(MUTATE_JOBS) $(MUTATE_ARGS)
+
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -72,4 +82,4 @@ format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-mutate
