@@ -305,6 +305,8 @@ TEST(BuildProcessBlock, ReadsBackThroughTheWalk) {
         {},
         {{u"systemd", 1}},
         {{u"a", 2}, {u"odd-length", 3}, {u"\U0001F600 emoji", 4}, {u"caf\u00e9", 5}, {u"x", 0}, {u"own", 99}},
+        // Ids that need every byte of their 32 bits.
+        {{u"big", 70000}, {u"bigger", 0x12345678}, {u"largest", 0xFFFFFFFE}},
     };
     for (const auto& processes : lists) {
         SCOPED_TRACE(std::to_string(processes.size()) + " processes");
