@@ -298,6 +298,18 @@ TEST(BuildProcessBlock, WritesTheDocumentedHeaders) {
     const uint32_t instance = object + FieldAt(block, object + 4);
     EXPECT_EQ(instance % 8, 0u) << "instances are 8-byte aligned";
     EXPECT_EQ(FieldAt(block, instance + 20), 10u) << "NameLength of init with its NUL";
+    // The values the documentation gives these fields.
+    EXPECT_EQ(FieldAt(block, 8), 1u) << "LittleEndian";
+    EXPECT_EQ(FieldAt(block, 12), 1u) << "Version: PERF_DATA_VERSION";
+    EXPECT_EQ(FieldAt(block, 16), 1u) << "Revision: PERF_DATA_REVISION";
+    EXPECT_EQ(FieldAt(block, 32), ProcessObjectIndex) << "DefaultObject";
+    EXPECT_EQ(FieldAt(block, object + 28), 100u) << "DetailLevel: PERF_DETAIL_NOVICE";
+    EXPECT_EQ(FieldAt(block, object + 44), 0u) << "CodePage 0: UTF-16 names";
+    EXPECT_EQ(FieldAt(block, counter + 24), 100u) << "counter DetailLevel";
+    EXPECT_EQ(FieldAt(block, counter + 28), 0x10000u) << "CounterType: PERF_COUNTER_RAWCOUNT";
+    EXPECT_EQ(FieldAt(block, instance + 12), 0xFFFFFFFFu) << "UniqueID: PERF_NO_UNIQUE_ID";
+    EXPECT_EQ(FieldAt(block, instance + 16), 24u) << "NameOffset: right after the definition";
+    EXPECT_EQ(FieldAt(block, instance + FieldAt(block, instance)), 16u) << "counter block ByteLength";
 }
 
 TEST(BuildProcessBlock, ReadsBackThroughTheWalk) {
