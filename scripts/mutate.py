@@ -70,6 +70,10 @@ FILES = [
     "src/platform/windows_version.cpp",
 ]
 
+# Quick to build; the standard library's own checks make a fault that reads
+# past the end of a string or a vector abort instead of reading on.
+CXX_FLAGS = "-O0 -g0 -D_GLIBCXX_ASSERTIONS"
+
 # Test programs of the platform backends never run here, whatever they link.
 BACKEND_TESTS = re.compile(r"/tests/platform/(linux|windows)/")
 
@@ -465,7 +469,7 @@ class Worker:
             dst.parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(src, dst)
         r = run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-G", "Ninja",
-                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", "-DCMAKE_CXX_FLAGS=-O0 -g0"])
+                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}"])
         if r.returncode != 0:
             sys.exit("configuring the planted-fault build failed:\n" + r.stdout)
 
@@ -526,6 +530,8 @@ def main():
     ap.add_argument("--report", default=str(ROOT / "tests" / "mutants.md"), help="where the result goes")
     ap.add_argument("--kinds", default="", help="only these kinds of fault, with commas (cmp,const,...,planted)")
     ap.add_argument("--list", action="store_true", help="only list the faults")
+    ap.add_argument("--report-only", action="store_true",
+                    help="write the report again from the last run's results, with the equivalents as listed now")
     ap.add_argument("files", nargs="*", help="only these files (paths from the top of the tree)")
     args = ap.parse_args()
 
@@ -534,8 +540,10 @@ def main():
         if f not in FILES:
             sys.exit(f"{f} is not one of the files of the rules this run plants faults in")
     mutants = []
+    every_key = {m.key for m in planted(None)}
     for f in files:
         found = generate(f, (ROOT / f).read_text())
+        every_key |= {m.key for m in found}
         if args.per_file and len(found) > args.per_file:
             # Each file draws from a generator of its own, so that a change in
             # one file leaves the sample of the others as it was.
@@ -548,8 +556,16 @@ def main():
     known = equivalents()
     if args.list:
         for m in mutants:
-            print(f"{m.path}:{m.line}: {m.kind}: {m.what}" + ("  [equivalent]" if m.key in known else ""))
+            print(f"{m.path}:{m.line}: {m.key}" + ("  [equivalent]" if m.key in known else ""))
         print(f"{len(mutants)} faults")
+        return
+
+    results = Path(args.build) / "results.json"
+    if args.report_only:
+        last = json.loads(results.read_text())
+        mutants = [Mutant(**m) for m in last["mutants"]]
+        args.per_file, args.seed = last["per_file"], last["seed"]
+        finish(args, last["files"], mutants, known, last["relevant"], last["seconds"], last["jobs"], every_key)
         return
 
     started = time.time()
@@ -641,21 +657,28 @@ def main():
     for w in workers:
         w.ninja(names)
 
-    for m in mutants:
-        if m.outcome == "survived" and m.key in known:
-            m.outcome = "equivalent"
     elapsed = time.time() - started
-    write_report(args, files, mutants, known, relevant, elapsed)
+    results.write_text(json.dumps({"files": files, "relevant": relevant, "seconds": elapsed, "jobs": args.jobs,
+                                   "per_file": args.per_file, "seed": args.seed,
+                                   "mutants": [vars(m) for m in mutants]}))
+    finish(args, files, mutants, known, relevant, elapsed, args.jobs, every_key)
+
+
+def finish(args, files, mutants, known, relevant, elapsed, jobs, every_key):
+    for m in mutants:
+        if m.outcome in ("survived", "equivalent"):
+            m.outcome = "equivalent" if m.key in known else "survived"
+    write_report(args, files, mutants, known, relevant, elapsed, jobs)
     survivors = [m for m in mutants if m.outcome == "survived"]
     print(f"done in {elapsed:.0f} s; {len(survivors)} survived; report in {args.report}")
     for m in survivors:
         print(f"  survived: {m.key}")
-    stale = set(known) - {m.key for m in mutants}
+    stale = set(known) - every_key
     for k in sorted(stale):
         print(f"  listed as equivalent but not planted any more: {k}")
 
 
-def write_report(args, files, mutants, known, relevant, elapsed):
+def write_report(args, files, mutants, known, relevant, elapsed, jobs):
     rows = []
     total = {"caught": 0, "survived": 0, "equivalent": 0, "not compiled": 0}
     for f in files:
@@ -675,7 +698,7 @@ def write_report(args, files, mutants, known, relevant, elapsed):
         "faults are listed with their reasons in tests/mutants-equivalent.txt, the faults",
         "written by hand in tests/mutants-planted.txt.",
         "",
-        f"Last run: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {args.jobs} jobs, "
+        f"Last run: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {jobs} jobs, "
         + (f"{args.per_file} faults a file sampled with seed {args.seed}" if args.per_file else "every fault")
         + f", {elapsed / 60:.1f} minutes.",
         "",
