@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "alphaform/alphaform.h"
+#include "support/language_scope.h"
 #include "support/scopes.h"
 
 namespace {
@@ -456,15 +457,14 @@ TEST_F(DockDrag, DockWithoutALiveLastSiteShowsTheFormFloating) {
     EXPECT_TRUE(form.Floating());
 }
 
-// The captions are the same in both languages.
-TEST_F(DockDrag, TheMenuCaptionsAreEnglishInEveryLanguage) {
-    for (const uint16_t language : {uint16_t{0x09}, LangItalian}) {
-        SCOPED_TRACE(language);
-        halvane_test::LanguageScope scope(language);
+TEST_F(DockDrag, TheMenuCaptionsAreTheSameInEveryLanguage) {
+    for (const char* code : {"en", "it", "de"}) {
+        SCOPED_TRACE(code);
+        halvane_test::LanguageScope language(code);
         TDockForm form;
         QStringList texts;
         for (QAction* action : form.PopupMenu()->actions()) texts << action->text();
-        EXPECT_EQ(texts, QStringList({"Dockable", "Dock", "Undock"}));
+        EXPECT_EQ(texts, (QStringList{"Dockable", "Dock", "Undock"}));
     }
 }
 
