@@ -125,6 +125,11 @@ std::vector<BlockCase> BlockCases() {
     }
     {
         FixtureSpec s = Normal();
+        s.numInstances = 2;
+        cases.push_back({"instance_count_two", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        FixtureSpec s = Normal();
         s.numInstances = INT32_MAX;
         cases.push_back({"absurd_instance_count_stops_at_data_end", s, NormalPairs});
     }

@@ -45,6 +45,8 @@ TEST(EncodeUtf8, EveryLengthAndUnpairedSurrogates) {
          "\xef\xbf\xbd"
          "a"},
         {"lone_low_surrogate", std::u16string(1, char16_t(0xDC00)), "\xef\xbf\xbd"},
+        {"lone_high_surrogate_at_the_end", u"a" + std::u16string(1, char16_t(0xDBFF)), "a\xef\xbf\xbd"},
+        {"last_low_surrogate_alone", std::u16string(1, char16_t(0xDFFF)), "\xef\xbf\xbd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +73,8 @@ TEST(Utf8PrefixLength, CutsBeforeACharacterTheLimitWouldSplit) {
         {"three_byte_split_after_lead", "a\xe2\x82\xac", 2, 1},
         {"three_byte_split_before_last", "a\xe2\x82\xac", 3, 1},
         {"four_byte_split", "\xf0\x9f\x98\x80z", 3, 0},
+        {"three_byte_from_E0_split", "a\xe0\xa0\x80", 3, 1},
+        {"two_byte_from_C2_split", "a\xc2\x80", 2, 1},
         {"character_starting_at_limit", "abcd\xc3\xa9", 4, 4},
         {"stray_continuation_is_cut_where_asked", "abc\x80\x80", 4, 4},
         {"complete_character_then_stray_byte", "a\xc3\xa9\xa9z", 3, 3},
@@ -142,7 +146,11 @@ TEST(DecodeUtf8, AcceptsExactlyTheStandardsWellFormedSequences) {
         for (const WellFormedRow& r : WellFormed)
             if (lead >= r.leadLow && lead <= r.leadHigh) row = &r;
         if (row == nullptr) {
+            // No lead byte: it and each continuation byte after it stand alone.
             EXPECT_EQ(DecodeUtf8(std::string(1, static_cast<char>(lead)) + "a"), u"\uFFFDa") << lead;
+            EXPECT_EQ(DecodeUtf8(std::string(1, static_cast<char>(lead)) + "\x80\x80\x80"),
+                      u"\uFFFD\uFFFD\uFFFD\uFFFD")
+                << lead;
             continue;
         }
         for (uint8_t second : edges)

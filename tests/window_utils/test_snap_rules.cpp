@@ -408,6 +408,33 @@ INSTANTIATE_TEST_SUITE_P(
                 Small100(703, 404),
                 {TFakeForm{afSnapTarget | afDockable, {500, 400, 700, 600}, 0, true, true}},
                 Small100(703, 404)},
+        // The other option bits change nothing: a form with all of them
+        // but afSnapTarget is no target, one with all but afSnapDrag snaps to
+        // its neighbours, and a docked form without afDockable is a target.
+        SnapRow{"Every_other_bit_is_no_target",
+                afSnap,
+                Small,
+                0,
+                Small100(703, 404),
+                {Target({500, 400, 700, 600}, 0x1FFF & ~afSnapTarget)},
+                Small100(703, 404)},
+        SnapRow{"Every_other_bit_is_no_drag",
+                0x1FFF & ~afSnapDrag,
+                Small,
+                0,
+                Small100(703, 404),
+                {Target()},
+                Small100(700, 400)},
+        SnapRow{"Docked_without_afDockable_is_a_target",
+                afSnap,
+                Small,
+                0,
+                Small100(703, 404),
+                {TFakeForm{0x1FFF & ~afDockable, {500, 400, 700, 600}, 0, true, true}},
+                Small100(700, 400)},
+        // Inside a neighbour, far from its edges and corners: no edge test
+        // holds, though both axes overlap.
+        SnapRow{"Inside_the_neighbour", afSnap, Small, 0, Small100(550, 450), {Target()}, Small100(550, 450)},
         SnapRow{"Floating_dockable_target",
                 afSnap,
                 Small,
