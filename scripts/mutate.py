@@ -40,9 +40,11 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-# The files faults are planted in: every source of the rules library and the
-# pure code of the platform layer. A header's constants and constexpr
-# functions are mutated together with its source.
+# The files faults are planted in: the sources of the rules library and the
+# pure code of the platform layer. Not yet among them: resource_ids.cpp (a
+# table of resource names) and language_codes.cpp, which only the platform
+# backends' tests reach. A header's constants and constexpr functions are
+# mutated with its source.
 FILES = [
     "src/app/cmdline.cpp",
     "src/app/number_scan.cpp",
