@@ -566,11 +566,14 @@ def main():
     if args.report_only:
         last = json.loads(results.read_text())
         mutants = [Mutant(**m) for m in last["mutants"]]
-        args.per_file, args.seed = last["per_file"], last["seed"]
+        args.per_file, args.seed, args.commit = last["per_file"], last["seed"], last.get("commit", "")
         finish(args, last["files"], mutants, known, last["relevant"], last["seconds"], last["jobs"], every_key)
         return
 
     started = time.time()
+    commit = run(["git", "-C", str(ROOT), "rev-parse", "--short", "HEAD"]).stdout.strip()
+    if run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=no"]).stdout.strip():
+        commit += " with changes not committed"
     base = Path(args.build)
     base.mkdir(parents=True, exist_ok=True)
     workers = [Worker(base, i) for i in range(args.jobs)]
@@ -661,8 +664,9 @@ def main():
 
     elapsed = time.time() - started
     results.write_text(json.dumps({"files": files, "relevant": relevant, "seconds": elapsed, "jobs": args.jobs,
-                                   "per_file": args.per_file, "seed": args.seed,
+                                   "per_file": args.per_file, "seed": args.seed, "commit": commit,
                                    "mutants": [vars(m) for m in mutants]}))
+    args.commit = commit
     finish(args, files, mutants, known, relevant, elapsed, args.jobs, every_key)
 
 
@@ -702,7 +706,7 @@ def write_report(args, files, mutants, known, relevant, elapsed, jobs):
         "",
         f"Last run: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {jobs} jobs, "
         + (f"{args.per_file} faults a file sampled with seed {args.seed}" if args.per_file else "every fault")
-        + f", {elapsed / 60:.1f} minutes.",
+        + f", {elapsed / 60:.1f} minutes, on {args.commit or 'a commit not recorded'}.",
         "",
         "Caught: a unit test failed or hung. Equivalent: survived, and no behaviour can tell it from the code.",
         "Score: caught among the faults that compiled and are not equivalent.",

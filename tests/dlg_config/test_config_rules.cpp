@@ -163,6 +163,8 @@ TEST(StrToIntRule, ConvertsSignedDecimal32BitTextOnly) {
         {u"-2147483649", std::nullopt},
         {u"99999999999", std::nullopt},
         {u"99999999999999999999999", std::nullopt},
+        // 2^64 + 1: a count in 64 bits would wrap round to 1.
+        {u"18446744073709551617", std::nullopt},
         {u"", std::nullopt},
         {u"-", std::nullopt},
         {u"12a", std::nullopt},

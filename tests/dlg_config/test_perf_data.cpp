@@ -180,6 +180,13 @@ std::vector<BlockCase> BlockCases() {
         cases.push_back({"counter_block_length_inside_its_field_ends_walk", s, Pairs{{u"svchost", 688}}});
     }
     {
+        // Four bytes, its length field alone, still lead past it: the last
+        // instance is read.
+        FixtureSpec s = Normal();
+        s.instances.back().blockLength = 4;
+        cases.push_back({"counter_block_of_its_length_field_alone", s, NormalPairs});
+    }
+    {
         FixtureSpec s = Normal();
         s.instances[4].nameOffset = 0x7FFFFFF0;
         cases.push_back({"name_outside_the_data_ends_walk", s, Pairs{{u"svchost", 688}, {u"svchost", 904}}});
