@@ -469,7 +469,10 @@ class Worker:
             if dst.exists() and dst.read_bytes() == src.read_bytes():
                 continue
             dst.parent.mkdir(parents=True, exist_ok=True)
-            shutil.copy2(src, dst)
+            # A fresh time stamp: the copy must be newer than what the last
+            # run built from the copy before it.
+            shutil.copyfile(src, dst)
+            shutil.copymode(src, dst)
         r = run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-G", "Ninja",
                  "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}"])
         if r.returncode != 0:
@@ -543,9 +546,10 @@ def main():
             sys.exit(f"{f} is not one of the files of the rules this run plants faults in")
     mutants = []
     every_key = {m.key for m in planted(None)}
+    for f in FILES:
+        every_key |= {m.key for m in generate(f, (ROOT / f).read_text())}
     for f in files:
         found = generate(f, (ROOT / f).read_text())
-        every_key |= {m.key for m in found}
         if args.per_file and len(found) > args.per_file:
             # Each file draws from a generator of its own, so that a change in
             # one file leaves the sample of the others as it was.
