@@ -42,6 +42,8 @@ const ScanCase ScanCases[] = {
     {"StopsAtLiteralMismatch", u"12/34", u"%d:%d", 1, false, 12, -7},
     {"StopsAtNonNumber", u"12:x", u"%d:%d", 1, false, 12, -7},
     {"InputEndsAfterFirst", u"12:", u"%d:%d", 1, false, 12, -7},
+    {"InputEndsBeforeALiteral", u"12", u"%d:%d", 1, false, 12, -7},
+    {"InputEndsInAFormatBlank", u"12 ", u"%d %d", 1, false, 12, -7},
     {"NothingRead", u"x12", u"%d", 0, false, -7, -7},
     {"SignWithoutDigits", u"-", u"%d", 0, false, -7, -7},
     {"EmptyIsEndOfInput", u"", u"%d", -1, false, -7, -7},

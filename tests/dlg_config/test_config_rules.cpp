@@ -101,7 +101,7 @@ TEST(DateTime, EveryMonthEndsOnItsLastDay) {
         for (int month = 1; month <= 12; ++month) {
             SCOPED_TRACE(::testing::Message() << year << "-" << month);
             const int last = month == 2 && leap ? 29 : common[month - 1];
-            for (const int day : {1, last}) {
+            for (const int day : {1, 28, last}) {
                 const TDateTimeParts parts{year, month, day, 12, 30, 15, 250};
                 const auto value = EncodeDateTime(parts);
                 ASSERT_TRUE(value.has_value()) << day;

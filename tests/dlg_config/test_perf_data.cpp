@@ -5,6 +5,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dlg_config/perf_data.h"
@@ -322,6 +323,15 @@ TEST(BuildProcessBlock, WritesTheDocumentedHeaders) {
     EXPECT_EQ(FieldAt(block, instance + 12), 0xFFFFFFFFu) << "UniqueID: PERF_NO_UNIQUE_ID";
     EXPECT_EQ(FieldAt(block, instance + 16), 24u) << "NameOffset: right after the definition";
     EXPECT_EQ(FieldAt(block, instance + FieldAt(block, instance)), 16u) << "counter block ByteLength";
+}
+
+// An instance is its 24-byte definition and its name with the NUL, padded to
+// 8 bytes: "cat" needs no padding, "init" 6 bytes.
+TEST(BuildProcessBlock, InstancesArePaddedToEightBytesOnly) {
+    for (const auto& [name, length] : {std::pair{u"cat", 32u}, std::pair{u"init", 40u}}) {
+        const std::vector<uint8_t> block = BuildProcessBlock({{name, 1}});
+        EXPECT_EQ(FieldAt(block, 88 + 64 + 40), length);
+    }
 }
 
 TEST(BuildProcessBlock, ReadsBackThroughTheWalk) {

@@ -139,6 +139,10 @@ TEST(Shown, TheCutKeepsSurrogatePairsWhole) {
         << "a whole pair before it";
     EXPECT_EQ(power_outlook::Shown("ab\xf4\x8f\xbf\xbfxyz", 5), u"ab\U0010FFFF\u2026");
     EXPECT_EQ(power_outlook::Shown("abc", 1), u"\u2026");
+    EXPECT_EQ(power_outlook::Shown("abc", 0), u"\u2026");
+    EXPECT_EQ(power_outlook::Shown("\xf0\x90\x80\x80xyz", 2), u"\u2026") << "a pair at the very start";
+    EXPECT_EQ(power_outlook::Shown("abcd\xf0\x90\x80\x80", 5), u"abcd\u2026") << "a pair just after the cut";
+    EXPECT_EQ(power_outlook::Shown("abc\xf4\x8f\xb0\x80z", 5), u"abc\u2026") << "U+10FC00, high half DBFF";
 }
 
 TEST(Warning, CountsTheLocksPastTheThird) {

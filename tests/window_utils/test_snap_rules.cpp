@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         SnapRow{"W7_resize", afSnap, Smaller, 0, Big300(500, 20), {}, {500, 0, 300, 220}},
         SnapRow{"W8_resize", afSnap, Smaller, 0, Big300(500, 870), {}, {500, 870, 300, 210}},
         SnapRow{"NoMove_move", afSnap, Big, 0, Big300(10, 12, NoMove), {}, Big300(10, 12, NoMove)},
+        // SWP_NOSIZE alone (0x1) moves all the same.
+        SnapRow{"NoSize_moves", afSnap, Big, 0, Big300(10, 12, 0x1), {}, Big300(0, 0, 0x1)},
         SnapRow{"NoMove_resize", afSnap, Smaller, 0, Big300(12, 890, NoMove), {}, Big300(12, 890, NoMove)},
         SnapRow{"Minimized", afSnap, {-32000, -32000, -31700, -31800}, 0, Big300(10, 12), {}, Big300(10, 12)},
         SnapRow{"Right_of_the_minimized_place",
