@@ -162,6 +162,7 @@ class Programs:
         self.halvane = os.path.join(build, "halvane")
         self.floor = os.path.join(build, "bench", "floor", "floor")
         self.proclist = os.path.join(build, "bench", "proclist_bench")
+        self.look = os.path.join(build, "bench", "look_bench")
         self.peer = shutil.which("kshutdown")
 
     def counting(self):
@@ -440,6 +441,40 @@ def bench_name_wait(env, progs, runs, seconds, figs):
             job.wait()
 
 
+def bench_conditions(env, progs, runs, seconds, figs):
+    """Waiting for the quiet and idle conditions against counting, side by
+    side in each round: /QUIET reads three /proc files and /IDLE asks the X
+    server every five seconds. Neither condition can be met in the round
+    (ten minutes each), so nothing reaches a power-off."""
+    names = [f"On-CPU time over {seconds} s waiting for quiet (`/QUIET 10`)",
+             f"On-CPU time over {seconds} s waiting for nobody at the keyboard (`/IDLE 10`)",
+             f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
+    f = [Figure(n, "ms", 1e-6, 2, "sum of /proc/PID/task/*/schedstat, 3 s after the map") for n in names]
+    ratios = [Figure(f"{what} on-CPU time over counting's, each round", "×", 1, 2, "at most 1.10")
+              for what in ("`/QUIET 10`", "`/IDLE 10`")]
+    figs.extend(f + ratios)
+    cmds = ([progs.halvane, "/QUIET", "10"], [progs.halvane, "/IDLE", "10"], [progs.halvane, "/DELAY", "1:00:00"])
+    for _ in range(runs):
+        env.guard()
+        started = []
+        try:
+            for cmd in cmds:
+                started.append(Started(env.env, progs.mapwait, cmd, "Halvane"))
+            time.sleep(3)
+            first = [proc_times(st.pid)[1] for st in started]
+            time.sleep(seconds)
+            used = [proc_times(st.pid)[1] - ns0 for st, ns0 in zip(started, first)]
+            for fig, value in zip(f, used):
+                fig.add("halvane", value)
+            for fig, value in zip(ratios, used[:2]):
+                fig.add("halvane", value / used[2])
+        except RuntimeError as e:
+            f[0].fail("halvane", str(e))
+        finally:
+            for st in started:
+                st.stop()
+
+
 class Sleepers:
     """Extra sleeping processes, killed and reaped on exit."""
 
@@ -489,6 +524,31 @@ def bench_proclist(env, progs, runs, figs, workdir):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for t in json.load(open(out))["results"][0]["times"]:
                 refill.add("ps -e", t)
+    finally:
+        sleepers.close()
+
+
+def bench_looks(env, progs, runs, figs):
+    """A later look at the process table of a wait by name, as the wait makes
+    one a second and six at the end it confirms."""
+    iterations = max(runs, 50)
+    sleepers = Sleepers()
+    try:
+        for extra in (0, 2000):
+            sleepers.grow(extra)
+            fig = Figure(f"A look at the process table while waiting by name, {extra} extra processes", "ms",
+                         1000, 3, "RefreshProcesses on the table of the look before (bench/proclist/look_bench); "
+                         "a wait makes one a second, and six for the end it confirms")
+            figs.append(fig)
+            r = subprocess.run([progs.look, str(iterations)], env=env.env, capture_output=True, text=True,
+                               timeout=600)
+            if r.returncode != 0:
+                fig.fail("halvane", (r.stderr.strip().splitlines() or [f"exit {r.returncode}"])[-1])
+                continue
+            for line in r.stdout.splitlines():
+                kv = dict(x.split("=", 1) for x in line.split())
+                fig.add("halvane", float(kv["look_s"]))
+            fig.note += f"; {kv['processes']} processes listed"
     finally:
         sleepers.close()
 
@@ -580,7 +640,8 @@ def main():
     ap.add_argument("--delay", type=int, default=20)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
     ap.add_argument("--only", default="",
-                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,proclist")
+                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,conditions,proclist,"
+                         "looks")
     a = ap.parse_args()
     if a.runs < 5:
         ap.error("at least five runs")
@@ -590,7 +651,7 @@ def main():
     for p in (progs.mapwait, progs.floor):
         if not os.access(p, os.X_OK):
             sys.exit(f"missing {p}: run bench/run.sh, which builds it")
-    for p in (progs.halvane, progs.proclist):
+    for p in (progs.halvane, progs.proclist, progs.look):
         if not os.access(p, os.X_OK):
             print(f"warning: missing {p}; its figures will read n/a", file=sys.stderr)
     only = set(filter(None, a.only.split(",")))
@@ -607,7 +668,9 @@ def main():
                      ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
                      ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
                      ("names", lambda: bench_name_wait(env, progs, a.runs, a.idle_seconds, figs)),
-                     ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir))]
+                     ("conditions", lambda: bench_conditions(env, progs, a.runs, a.idle_seconds, figs)),
+                     ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir)),
+                     ("looks", lambda: bench_looks(env, progs, a.runs, figs))]
             for key, step in steps:
                 if want(key):
                     print(f"== {key}", flush=True)

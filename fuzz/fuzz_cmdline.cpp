@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cmdline.h"
 #include "dlg_config/config_rules.h"
-#include "services/texts.h"
+#include "services/command_error.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ const LocalTime Fake{FakeLocaltime, FakeMktime};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The first byte once chose the language; the rules have no texts now.
     if (size == 0) return 0;
-    LanguageId = data[0] & 1 ? LangItalian : 0x09;
     std::vector<std::u16string> args{u"halvane"};
     std::u16string current;
     for (size_t i = 1; i + 1 < size; i += 2) {
@@ -61,22 +62,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     args.push_back(current);
 
     const CommandLineResult result = ParseCommandLine(args, Now, Fake);
+    const RunSettings& s = result.settings;
+    // Something to wait for first: processes by id or name, or a condition.
+    const bool waitsFirst = !s.pids.empty() || !s.names.empty() || s.idleMinutes || s.quietMinutes;
+    const auto inRange = [](const std::optional<int32_t>& minutes) {
+        return !minutes || (*minutes >= 1 && *minutes <= MaxMinutes);
+    };
     switch (result.action) {
         case CommandAction::Error:
-            if (result.error == CommandError::None || result.message.empty()) std::abort();
+            if (result.error == CommandError::None || result.arguments.empty()) std::abort();
             break;
         case CommandAction::PowerOffNow:
-            if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
+            if (s.wait != 0 || waitsFirst) std::abort();
             break;
         case CommandAction::StartWindows:
-            if (result.settings.wait < 0 || (result.settings.wait == 0 && result.settings.pids.empty()))
-                std::abort();
-            for (uint32_t pid : result.settings.pids)
+            if (s.wait < 0 || (s.wait == 0 && !waitsFirst)) std::abort();
+            for (uint32_t pid : s.pids)
                 if (pid == 0) std::abort();
+            if (!inRange(s.idleMinutes) || !inRange(s.quietMinutes)) std::abort();
+            if (s.quietLimits.CpuPercent < 1 || s.quietLimits.CpuPercent > MaxCpuPercent ||
+                s.quietLimits.NetKiBs < 1 || s.quietLimits.NetKiBs > MaxNetKiBs ||
+                s.quietLimits.DiskMiBs < 1 || s.quietLimits.DiskMiBs > MaxDiskMiBs)
+                std::abort();
+            // The conditions never come with a moment on the calendar.
+            if ((s.idleMinutes || s.quietMinutes) && s.target) std::abort();
             break;
         case CommandAction::Help:
+        case CommandAction::Version:
             break;
     }
-    if (result.action != CommandAction::Error && !result.message.empty()) std::abort();
+    if (result.action != CommandAction::Error &&
+        (result.error != CommandError::None || !result.arguments.empty()))
+        std::abort();
     return 0;
 }

@@ -11,13 +11,14 @@
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
+#include "services/light_look.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "services/texts.h"
 
 namespace {
 
-// The box for an exception that escaped: the error box with its text.
+// The box for an exception: the error box with its text.
 void ShowException(const char* what) {
     ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : ""));
 }
@@ -49,6 +50,14 @@ bool ProcessesCanBeOpened(const std::vector<uint32_t>& pids) {
         platform::CloseHandle(process);
     }
     return true;
+}
+
+// An exception that escaped the start-up or the event loop ends the run.
+void EndOnException(const char* what) {
+    DlgMain = nullptr;
+    SetErrorBoxOwner(nullptr);
+    SetRunExitCode(ExitFailed);
+    ShowException(what);
 }
 
 void RunWindows(const RunSettings& settings) {
@@ -93,15 +102,29 @@ void RunWindows(const RunSettings& settings) {
     std::vector<uint32_t> named;
     const bool namesFound = DlgConfig != nullptr ? FindNamedProcesses(settings.names, named, missing)
                                                  : DlgMain->WatchNames(settings.names, missing);
+    // The quiet and idle conditions, refused where what they need cannot be
+    // read rather than waited for forever. The dialog knows nothing of them
+    // (the options exclude each other).
+    CommandError conditionsError = CommandError::None;
+    if (attached && namesFound && DlgConfig == nullptr)
+        conditionsError =
+            DlgMain->WaitForConditions({settings.idleMinutes, settings.quietMinutes, settings.quietLimits});
+    // A process of /PID or /NAME, or a condition, that cannot be waited for
+    // refuses the option.
     if (!attached) {
+        SetRunExitCode(ExitRefused);
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
+    } else if (conditionsError != CommandError::None) {
+        SetRunExitCode(ExitRefused);
+        ShowErrorMessage(CommandErrorText(conditionsError));
     } else if (!namesFound) {
         // A name that matches nothing is most likely a typo: refused, so
         // that it never powers off at once.
-        if (!missing.empty())
+        if (!missing.empty()) {
+            SetRunExitCode(ExitRefused);
             ShowErrorMessage(NoProcessNamedText(QString::fromStdU16String(missing)));
-        else
-            ShowSystemError();
+        } else
+            ShowSystemErrorAndFail();
     } else {
         if (DlgConfig != nullptr) {
             if (!named.empty()) {
@@ -136,6 +159,7 @@ void WindowStartup(const RunSettings& settings) {
     // Without a display Qt would abort; the run then ends with the error on
     // standard error, in the program's language, and no power-off.
     if (!DisplayAvailable()) {
+        SetRunExitCode(ExitFailed);
         const auto boxes = StartBoxApplication();
         ShowErrorMessage(CommandErrorText(CommandError::NoDisplay));
         return;
@@ -143,14 +167,11 @@ void WindowStartup(const RunSettings& settings) {
     std::unique_ptr<THalvaneApplication> application;
     try {
         application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
+        UseLightLook();
         RunWindows(settings);
     } catch (const std::exception& error) {
-        DlgMain = nullptr;
-        SetErrorBoxOwner(nullptr);
-        ShowException(error.what());
+        EndOnException(error.what());
     } catch (...) {
-        DlgMain = nullptr;
-        SetErrorBoxOwner(nullptr);
-        ShowException("");
+        EndOnException("");
     }
 }

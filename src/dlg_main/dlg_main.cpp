@@ -20,8 +20,10 @@
 #include <climits>
 
 #include "dlg_main/countdown_display.h"
+#include "dlg_main/countdown_speech.h"
 #include "dlg_main/tick_sound.h"
 #include "dlg_main/warning_text.h"
+#include "services/light_look.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "ui_dlg_main.h"
@@ -41,15 +43,16 @@ void SubstituteTahoma() {
     (void)done;
 }
 
-// The sizes a title bar and a task bar show; the desktop file's icon, in
-// the icon theme, has the large ones. Each is decoded and sent to the X
-// server at start, so they are kept to these.
+// The icon theme's "halvane", where the program is installed, so that the
+// window shows what the menu and the task bar show; else the embedded one,
+// in the sizes a title bar and a task bar show. Each embedded size is
+// decoded and sent to the X server at start, so they are kept to these.
 QIcon ApplicationIcon() {
     QIcon icon;
     for (int size : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(
             ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
-    return icon;
+    return QIcon::fromTheme(QStringLiteral("halvane"), icon);
 }
 
 // Autosized labels: the width follows the text; top and height stay.
@@ -102,9 +105,9 @@ void SetAlarm(QLabel* label, bool alarm) {
 void SetProgressError(QProgressBar* bar, bool error) {
     QPalette palette = bar->palette();
     if (error)
-        palette.setColor(QPalette::Highlight, Qt::red);
+        palette.setColor(QPalette::Highlight, QColor(AlarmRed));
     else
-        palette.setColor(QPalette::Highlight, QGuiApplication::palette().color(QPalette::Highlight));
+        palette.setColor(QPalette::Highlight, LightPalette().color(QPalette::Highlight));
     bar->setPalette(palette);
     bar->setProperty("error", error);
 }
@@ -160,11 +163,12 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Warning->setStyleSheet(
         QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
                        "1px solid #d9a400; }"));
-    LBL_Warning->setAccessibleName(tr("Power-off warning"));
     LBL_Warning->hide();
     Fit = std::make_unique<TCountdownFit>(TCountdownFit::TControls{this, PN_CountDown, PB_Progress,
                                                                    LBL_TimeLeft, LBL_Wait, LBL_HrsV, LBL_MinV,
                                                                    LBL_SecV, LBL_Sec, BT_Abort, LBL_Warning});
+    Speech = std::make_unique<TCountdownSpeech>(
+        this, LBL_SecV, std::vector<QWidget*>{LBL_HrsV, LBL_Hrs, LBL_MinV, LBL_Min, LBL_Sec}, LBL_Warning);
 
     SecondsLeft = 60;
     SetTimeLeftText(LBL_TimeLeft->text());
@@ -176,6 +180,8 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
         this, [this] { TerminationSignal(); }, [this] { NativeWindowDestroyed(); });
     Appointment = std::make_unique<TAppointment>(static_cast<TAppointmentWindow&>(*this));
     SetUpMoreTime();
+    // More time is there for the asking.
+    PN_CountDown->setToolTip(tr("More time: right-click, the + key or the Menu key"));
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -305,7 +311,7 @@ void TDlgMain::FormShow() {
     // Shown again to wait for a block to end: the count is over already.
     if (Appointment->BlockedWait()) return;
     SecondsLeft = countdown::StartingCount(SecondsLeft);
-    const bool waiting = Awaiting(ProcessWait) || Awaiting(NameWait);
+    const bool waiting = AwaitingAny();
     if (!waiting && WallClockTarget)
         // The count as the calendar has it now, which start-up took from it.
         SecondsLeft = deadline::ShownSeconds(*WallClockTarget - TAppointment::Now().Wall);
@@ -314,11 +320,13 @@ void TDlgMain::FormShow() {
     SetProgressError(PB_Progress, false);
     SecondsTotal = SecondsLeft;
     Appointment->StartDesktop();
+    if (Conditions) Conditions->Start();
     if (waiting) {
         for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
             if (wait != nullptr) wait->Start();
         return;
     }
+    if (Conditions) Conditions->SetCounting(true);
     Appointment->StartCounting(SecondsLeft, WallClockTarget, false);
 }
 
@@ -343,7 +351,7 @@ void TDlgMain::PowerOffAtZero() {
         return;
     }
     close();
-    if (!requested) ShowSystemError();
+    if (!requested) ShowSystemErrorAndFail();
     Appointment->EndPowerOff();
     emit Closed();
 }
@@ -355,6 +363,7 @@ void TDlgMain::BT_AbortClick() {
 void TDlgMain::FormClose() {
     TM_Timer->stop();
     Appointment->Stop();
+    if (Conditions) Conditions->Stop();
     for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
         if (wait != nullptr) wait->Stop();
     if (!Appointment->PoweringOff()) emit Closed();
@@ -387,6 +396,7 @@ void TDlgMain::ShowSeconds(int32_t seconds, bool first) {
     if (first) PreviousShown = -1;
     SecondsLeft = seconds;
     Update();
+    Speech->Show(seconds);
 }
 
 void TDlgMain::SetRed(bool red) {
@@ -408,10 +418,14 @@ void TDlgMain::GrowCount(int64_t seconds) {
     Fit->FitToCount(SecondsTotal);
     Fit->RefitWarning();
     ShowCountdown(true);
+    Speech->TimeAdded();
 }
 
 void TDlgMain::ShowWarning(const std::vector<power_outlook::TLine>& lines) {
-    Fit->ShowWarning(WarningText(lines));
+    const QString text = WarningText(lines);
+    // Named first, so that it is spoken as it comes on screen.
+    Speech->ShowWarning(text);
+    Fit->ShowWarning(text);
 }
 
 void TDlgMain::BringForward() {
@@ -441,6 +455,13 @@ void TDlgMain::NativeWindowDestroyed() {
 void TDlgMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         BT_Abort->click();
+        event->accept();
+        return;
+    }
+    // The keyboard's ways to a context menu open the time menu.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        PM_MoreTimePopup();
         event->accept();
         return;
     }

@@ -9,6 +9,14 @@
 
 namespace {
 PowerOffService CurrentPowerOff = &platform::PowerOff;
+ExitCode CurrentExitCode = ExitDone;
+}  // namespace
+
+void SetRunExitCode(ExitCode code) {
+    CurrentExitCode = code;
+}
+ExitCode RunExitCode() {
+    return CurrentExitCode;
 }
 
 PowerOffService SetPowerOffService(PowerOffService service) {
@@ -27,4 +35,9 @@ bool RequestShutdown(uint32_t flags) {
 void ShowSystemError() {
     const QString text = QString::fromStdString(platform::LastErrorText());
     ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
+}
+
+void ShowSystemErrorAndFail() {
+    SetRunExitCode(ExitFailed);
+    ShowSystemError();
 }
