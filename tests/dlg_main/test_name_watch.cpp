@@ -170,10 +170,9 @@ TEST(WatchNames, TheProcessThatEndedIsTheOneLetGo) {
     system.script = {
         {1, {}, {12}},  // the second ends first
         {0, {}, {11}},
-        {WaitTimeout, {}, {}},
     };
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
-    EXPECT_EQ(system.waitedOn, (Pids{{11, 12}, {11}, {}}));
+    EXPECT_EQ(system.waitedOn, Confirmed({{11, 12}, {11}}));
     EXPECT_TRUE(system.open.empty());
 }
 
