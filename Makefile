@@ -6,13 +6,15 @@ CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS  ?=
+MUTATE_JOBS ?= 2
+MUTATE_ARGS ?=
 # make install: the folder under which the program goes (DESTDIR, when set,
 # is put in front of it, for staging).
 PREFIX     ?= /usr/local
 DEPS       := scripts/install-deps.sh
 
 .PHONY: all deps run test build install uninstall deb format format-check check-includes sanitize tsan fuzz \
-        bench wine-test clean
+        bench wine-test mutate clean
 
 all: build
 
@@ -104,6 +106,14 @@ endif
 bench: deps
 	BENCH_BUILD=build-bench bench/run.sh
 
+# Plants faults one at a time in the rules and the pure platform code, reruns
+# their unit tests in build-mutate and writes tests/mutants.md
+# (scripts/mutate.py). Run before a change to the rules is called done; not
+# part of CI. MUTATE_ARGS='--per-file 0' plants every fault instead of a sample.
+mutate:
+	@$(DEPS) build office test ninja-build binutils
+	python3 scripts/mutate.py --jobs $(MUTATE_JOBS) $(MUTATE_ARGS)
+
 format:
 	@$(DEPS) format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -118,4 +128,4 @@ check-includes:
 	scripts/check-includes.py
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-deb
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-deb build-mutate

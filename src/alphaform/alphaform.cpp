@@ -295,17 +295,11 @@ void TAlphaForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t hei
     ApplyBounds(pos);
 }
 
+// A move by code is no user drag, as on Windows: it snaps only a form with
+// afSnap, and carries no other form along.
 bool TAlphaForm::ProposeBounds(TWindowPos& pos) {
-    // A move by code of an afSnapDrag form is a drag of one step: it runs
-    // between the enter and the exit a user's drag has on Windows, so it
-    // snaps to the work area and carries its touching afSnapTarget forms,
-    // which move with it unsnapped. Nested inside such a move (a carried
-    // afSnapDrag form) it is part of that drag.
-    const bool oneStepDrag = (FOptions & afSnapDrag) && !UserMoving && !isMaximized();
-    if (oneStepDrag) UserMoving = true;
     const TWindowPos proposed = pos;
     WindowPosChanging(pos);
-    if (oneStepDrag) UserMoving = false;
     return !(pos == proposed);
 }
 

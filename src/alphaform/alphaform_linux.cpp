@@ -3,7 +3,8 @@
 // and never when a user's drag starts or ends, so nothing here can rewrite
 // a user's drag. What the hook can rewrite are the moves and resizes the
 // program makes itself: the form's move, resize, setGeometry and SetBounds,
-// and so CenterFormOn, PlaceForm and the group moves.
+// and so CenterFormOn and PlaceForm. None of them is a user's drag, so a
+// group move never starts from one.
 #include "alphaform/alphaform.h"
 
 bool TAlphaForm::WndProc(const QByteArray& eventType, void* message, qintptr* result) {

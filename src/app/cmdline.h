@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dlg_main/condition_rules.h"
 #include "services/command_error.h"
 
 // The settings of a run that the window start-up receives.
@@ -22,6 +23,10 @@ struct RunSettings {
     std::optional<std::u16string> button, label, title;
     std::vector<uint32_t> pids;         // command-line order, repeats kept
     std::vector<std::u16string> names;  // /NAME, command-line order
+    // /IDLE and /QUIET: minutes of nobody at the keyboard, of a quiet
+    // computer under the limits of /CPU, /NET and /DISK.
+    std::optional<int32_t> idleMinutes, quietMinutes;
+    condition_rules::TLimits quietLimits;
     bool config = false;
 };
 

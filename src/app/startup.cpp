@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThreadPool>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "services/texts.h"
 
 namespace {
+
+constexpr int PaintWorkerExpiryMs = 1000;
 
 // The box for an exception: the error box with its text.
 void ShowException(const char* what) {
@@ -101,10 +104,21 @@ void RunWindows(const RunSettings& settings) {
     std::vector<uint32_t> named;
     const bool namesFound = DlgConfig != nullptr ? FindNamedProcesses(settings.names, named, missing)
                                                  : DlgMain->WatchNames(settings.names, missing);
-    // A process of /PID or /NAME that cannot be waited for refuses the option.
+    // The quiet and idle conditions, refused where what they need cannot be
+    // read rather than waited for forever. The dialog knows nothing of them
+    // (the options exclude each other).
+    CommandError conditionsError = CommandError::None;
+    if (attached && namesFound && DlgConfig == nullptr)
+        conditionsError =
+            DlgMain->WaitForConditions({settings.idleMinutes, settings.quietMinutes, settings.quietLimits});
+    // A process of /PID or /NAME, or a condition, that cannot be waited for
+    // refuses the option.
     if (!attached) {
         SetRunExitCode(ExitRefused);
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
+    } else if (conditionsError != CommandError::None) {
+        SetRunExitCode(ExitRefused);
+        ShowErrorMessage(CommandErrorText(conditionsError));
     } else if (!namesFound) {
         // A name that matches nothing is most likely a typo: refused, so
         // that it never powers off at once.
@@ -155,6 +169,11 @@ void WindowStartup(const RunSettings& settings) {
     std::unique_ptr<THalvaneApplication> application;
     try {
         application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
+        // The raster engine spreads wide antialiased drawing (the progress
+        // bar's groove) over the global thread pool, whose workers would then
+        // idle for 30 s. The windows paint all at once when they show and in
+        // small pieces afterwards, so the workers may end soon after.
+        QThreadPool::globalInstance()->setExpiryTimeout(PaintWorkerExpiryMs);
         UseLightLook();
         RunWindows(settings);
     } catch (const std::exception& error) {

@@ -18,7 +18,7 @@ namespace window_system {
 // The window with its frame: Left, Top, Left + Width, Top + Height.
 TRect OuterBounds(const QWidget* window);
 // The visible part of the frame. Linux: Qt's frame geometry, the same as
-// the outer rectangle.
+// the outer rectangle; a minimized window's lies at (-32000, -32000).
 TRect GetFrameBounds(const QWidget* window);
 // Whether frame bounds come from the desktop compositor. Linux: no, Qt's
 // frame geometry already is the visible frame.

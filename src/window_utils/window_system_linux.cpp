@@ -54,8 +54,14 @@ TRect OuterBounds(const QWidget* window) {
     return ToRect(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
 }
 
+// Qt keeps a minimized window's frame where it was; Windows parks it at
+// (-32000, -32000), and that is how the snapping rules tell a minimized
+// window. So it is parked here too, its size kept.
 TRect GetFrameBounds(const QWidget* window) {
-    return OuterBounds(window);
+    const TRect outer = OuterBounds(window);
+    if (!IsMinimized(window)) return outer;
+    return {MinimizedFrameLeft, MinimizedFrameLeft, MinimizedFrameLeft + outer.Width(),
+            MinimizedFrameLeft + outer.Height()};
 }
 
 bool IsCompositionEnabled() {

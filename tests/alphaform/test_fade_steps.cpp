@@ -38,7 +38,8 @@ TEST(FadeSteps, StepCountIsIntegerDivisionAndNeverDividesByZero) {
     struct Case {
         int duration, delay, steps;
     };
-    const Case cases[] = {{200, 50, 4}, {230, 50, 4}, {49, 50, 0}, {0, 50, 0}, {200, 0, 0}, {200, -5, 0}};
+    const Case cases[] = {{200, 50, 4}, {230, 50, 4}, {49, 50, 0}, {0, 50, 0}, {200, 0, 0},
+                          {200, -5, 0}, {5, 1, 5},    {1, 1, 1},   {-5, 1, 0}, {0, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.duration) + "/" + std::to_string(c.delay));
         EXPECT_EQ(fade::StepCount(c.duration, c.delay), c.steps);

@@ -148,6 +148,24 @@ const ParseCase ParseCases[] = {
     Fails("DelaySecondsOver59", {u"/DELAY", u"90"}, E::IllegalDelay),
     Ok("DelaySeconds", {u"/DELAY", u"59"}, 59),
     Ok("DelayMinutesSeconds", {u"/DELAY", u"1:30"}, 90),
+    Ok("DelayLargestFields", {u"/DELAY", u"0:59:59"}, 3599),
+    Fails("DelayMinutesOver59", {u"/DELAY", u"0:60:00"}, E::IllegalDelay),
+    Fails("DelaySecondsOfThreeFieldsOver59", {u"/DELAY", u"0:00:60"}, E::IllegalDelay),
+    Fails("DelaySecondsOfTwoFieldsOver59", {u"/DELAY", u"1:60"}, E::IllegalDelay),
+    // /PID and /NAME can be given again and again, and keep no other
+    // option from being given once.
+    {"PidAndNameBeforeEveryOther",
+     {u"/PID", u"5", u"/NAME", u"a", u"/BUTTON", u"b", u"/CONFIG", u"/DELAY", u"1", u"/LABEL", u"l",
+      u"/TITLE", u"t", u"/PID", u"6", u"/NAME", u"a"},
+     A::StartWindows,
+     E::None,
+     1,
+     {5, 6},
+     true,
+     u"b",
+     u"l",
+     u"t",
+     {u"a", u"a"}},
     Ok("DelayHours", {u"/DELAY", u"2:0:0"}, 7200),
     Ok("DelayTwoDigitFields", {u"/DELAY", u"1:02:03"}, 3723),
     Ok("DelaySurroundingBlanks", {u"/DELAY", u" 1: 2: 3 "}, 3723),
@@ -344,6 +362,97 @@ const ParseCase ParseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Options, ParseTest, ::testing::ValuesIn(ParseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------ /IDLE and /QUIET
+
+struct ConditionCase {
+    const char* name;
+    std::vector<std::u16string> options;
+    CommandError error = CommandError::None;
+    std::optional<int32_t> idle = {}, quiet = {};
+    condition_rules::TLimits limits = {};
+    int32_t wait = 60;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConditionTest : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(ConditionTest, ReadsMinutesAndLimits) {
+    const ConditionCase& c = GetParam();
+    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
+    EXPECT_EQ(result.error, c.error);
+    if (c.error != E::None) {
+        EXPECT_EQ(result.action, A::Error);
+        return;
+    }
+    // A condition always opens the window, a zero countdown after it too.
+    EXPECT_EQ(result.action, A::StartWindows);
+    EXPECT_EQ(result.settings.idleMinutes, c.idle);
+    EXPECT_EQ(result.settings.quietMinutes, c.quiet);
+    EXPECT_EQ(result.settings.quietLimits, c.limits);
+    EXPECT_EQ(result.settings.wait, c.wait);
+}
+
+const ConditionCase ConditionCases[] = {
+    {"Idle", {u"/IDLE", u"15"}, E::None, 15},
+    {"IdleLowerCase", {u"/idle", u" 1 "}, E::None, 1},
+    {"IdleLongest", {u"/IDLE", u"35791394"}, E::None, 35791394},
+    {"Quiet", {u"/QUIET", u"10"}, E::None, {}, 10},
+    {"QuietWithLimits",
+     {u"/CPU", u"25", u"/QUIET", u"3", u"/NET", u"100", u"/DISK", u"1"},
+     E::None,
+     {},
+     3,
+     {25, 100, 1}},
+    {"LimitsAtTheirLargest",
+     {u"/QUIET", u"1", u"/CPU", u"100", u"/NET", u"1048576", u"/DISK", u"1048576"},
+     E::None,
+     {},
+     1,
+     {100, 1048576, 1048576}},
+    {"AllConditionsWithADelay",
+     {u"/PID", u"12", u"/NAME", u"ffmpeg", u"/IDLE", u"5", u"/QUIET", u"2", u"/DELAYS", u"0"},
+     E::None,
+     5,
+     2,
+     {},
+     0},
+    // Bad minutes: zero, negative, not a whole number, too many.
+    {"IdleZero", {u"/IDLE", u"0"}, E::IllegalMinutes},
+    {"IdleNegative", {u"/IDLE", u"-5"}, E::IllegalMinutes},
+    {"QuietPlusSign", {u"/QUIET", u"+5"}, E::IllegalMinutes},
+    {"QuietFraction", {u"/QUIET", u"1.5"}, E::IllegalMinutes},
+    {"QuietWord", {u"/QUIET", u"ten"}, E::IllegalMinutes},
+    {"QuietEmpty", {u"/QUIET", u""}, E::IllegalMinutes},
+    {"IdleTooMany", {u"/IDLE", u"35791395"}, E::IllegalMinutes},
+    {"IdleTooLongForDigits", {u"/IDLE", u"99999999999"}, E::IllegalMinutes},
+    {"IdleMissing", {u"/IDLE"}, E::MissingArgument},
+    // Bad limits.
+    {"CpuZero", {u"/QUIET", u"1", u"/CPU", u"0"}, E::IllegalLimit},
+    {"CpuAboveAll", {u"/QUIET", u"1", u"/CPU", u"101"}, E::IllegalLimit},
+    {"NetNotANumber", {u"/QUIET", u"1", u"/NET", u"20k"}, E::IllegalLimit},
+    {"NetTooLarge", {u"/QUIET", u"1", u"/NET", u"1048577"}, E::IllegalLimit},
+    {"DiskNegative", {u"/QUIET", u"1", u"/DISK", u"-2"}, E::IllegalLimit},
+    {"DiskFraction", {u"/QUIET", u"1", u"/DISK", u"0.5"}, E::IllegalLimit},
+    // A limit means nothing without /QUIET, wherever it stands.
+    {"LimitWithoutQuiet", {u"/IDLE", u"5", u"/CPU", u"20"}, E::LimitWithoutQuiet},
+    {"QuietAfterItsLimit", {u"/DISK", u"5", u"/QUIET", u"1"}, E::None, {}, 1, {10, 20, 5}},
+    // Twice, and with what they exclude.
+    {"IdleTwice", {u"/IDLE", u"1", u"/IDLE", u"2"}, E::DuplicatedArgument},
+    {"CpuTwice", {u"/QUIET", u"1", u"/CPU", u"1", u"/CPU", u"2"}, E::DuplicatedArgument},
+    {"IdleAfterTime", {u"/TIME", u"23:00:00", u"/IDLE", u"1"}, E::ConflictingArguments},
+    {"TimeAfterQuiet", {u"/QUIET", u"1", u"/TIME", u"23:00:00"}, E::ConflictingArguments},
+    {"DateAfterIdle", {u"/IDLE", u"1", u"/DATE", u"1/1/2031"}, E::ConflictingArguments},
+    {"QuietAfterDate", {u"/DATE", u"1/1/2031", u"/QUIET", u"1"}, E::ConflictingArguments},
+    {"ConfigAfterIdle", {u"/IDLE", u"1", u"/CONFIG"}, E::ConflictingArguments},
+    {"QuietAfterConfig", {u"/CONFIG", u"/QUIET", u"1"}, E::ConflictingArguments},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, ConditionTest, ::testing::ValuesIn(ConditionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --------------------------------------------- local time passed in
 
 // /TIME alone takes today's date from localtime(now), and the wait comes
@@ -456,6 +565,9 @@ const ErrorCase ErrorCases[] = {
     {"Date", {u"/DATE", u"x"}, u"/DATE x", E::InvalidDate},
     {"Delay", {u"/DELAYS", u"00:10:00"}, u"/DELAYS 00:10:00", E::IllegalDelay},
     {"DelayWithBlanksQuoted", {u"/DELAYS", u"10 20"}, u"/DELAYS \"10 20\"", E::IllegalDelay},
+    {"DelayWithATabQuoted", {u"/DELAYS", u"1\tx"}, u"/DELAYS \"1\tx\"", E::IllegalDelay},
+    {"DelayWithALineBreakQuoted", {u"/DELAYS", u"1\rx"}, u"/DELAYS \"1\rx\"", E::IllegalDelay},
+    {"DelayWithAControlCharacterUnquoted", {u"/DELAYS", u"1\b"}, u"/DELAYS 1\b", E::IllegalDelay},
     {"DelayEmptyQuoted", {u"/DELAY", u""}, u"/DELAY \"\"", E::IllegalDelay},
     {"Time", {u"/TIME", u"x"}, u"/TIME x", E::IllegalTime},
     {"Pid", {u"/PID", u"x"}, u"/PID x", E::InvalidProcessId},
@@ -466,6 +578,9 @@ const ErrorCase ErrorCases[] = {
      E::TimeExceeded},
     {"DateTooFar", {u"/DATE", u"1/1/2100"}, u"/DATE 1/1/2100", E::WaitTooLong},
     {"TooManyPids", PidOptions(64), u"/PID 64", E::TooManyProcesses},
+    {"Minutes", {u"/QUIET", u"0"}, u"/QUIET 0", E::IllegalMinutes},
+    {"Limit", {u"/QUIET", u"5", u"/CPU", u"150"}, u"/CPU 150", E::IllegalLimit},
+    {"LimitWithoutQuietNamesIt", {u"/NET", u"50"}, u"/NET 50", E::LimitWithoutQuiet},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorArgumentsTest, ::testing::ValuesIn(ErrorCases),

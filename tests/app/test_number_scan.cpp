@@ -42,6 +42,8 @@ const ScanCase ScanCases[] = {
     {"StopsAtLiteralMismatch", u"12/34", u"%d:%d", 1, false, 12, -7},
     {"StopsAtNonNumber", u"12:x", u"%d:%d", 1, false, 12, -7},
     {"InputEndsAfterFirst", u"12:", u"%d:%d", 1, false, 12, -7},
+    {"InputEndsBeforeALiteral", u"12", u"%d:%d", 1, false, 12, -7},
+    {"InputEndsInAFormatBlank", u"12 ", u"%d %d", 1, false, 12, -7},
     {"NothingRead", u"x12", u"%d", 0, false, -7, -7},
     {"SignWithoutDigits", u"-", u"%d", 0, false, -7, -7},
     {"EmptyIsEndOfInput", u"", u"%d", -1, false, -7, -7},
@@ -52,6 +54,14 @@ const ScanCase ScanCases[] = {
     {"LongRunOfDigits", u"000000000000000000000000012", u"%d", 1, false, 12, -7},
     {"ManyDigitsOverflow", u"123456789012345678901234567890", u"%d", 0, true, -7, -7},
     {"NonAsciiDigitIsNoNumber", u"\u0661", u"%d", 0, false, -7, -7},
+    // The blanks are the C library's: space and tab to carriage return.
+    {"TabIsBlank", u"\t12", u"%d", 1, false, 12, -7},
+    {"CarriageReturnIsBlank", u"\r12", u"%d", 1, false, 12, -7},
+    {"BackspaceIsNoBlank", u"\b12", u"%d", 0, false, -7, -7},
+    {"ShiftOutIsNoBlank",
+     u"\x0e"
+     u"12",
+     u"%d", 0, false, -7, -7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scan, ScanTest, ::testing::ValuesIn(ScanCases),
@@ -82,6 +92,10 @@ TEST(ScanExact, TellsWhatTheScanLeftUnread) {
         {"NothingAtAll", u"", u"%d", true, false},
         {"TooLongButWellFormed", u"99999999999:5", u"%d:%d", true, false},
         {"TooLongThenText", u"99999999999x", u"%d", false, false},
+        {"TooLongWithASign", u"+99999999999", u"%d", true, true},
+        {"SignBeforeATooLongNumber", u"-1:99999999999", u"%d:%d", true, true},
+        {"BlanksOfEveryKindAround", u"\t1:\r2:\v3\f\n", u"%d:%d:%d", true, false},
+        {"FormatBlankTakesTheInputsBlanks", u"1 \r\t 2", u"%d %d", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,6 +91,44 @@ TEST(DateTime, RefusesDatesAndTimesThatDoNotExist) {
     EXPECT_TRUE(EncodeDateTime({2000, 2, 29, 0, 0, 0, 0}).has_value());
 }
 
+// The calendar's months, 29 February in the years the Gregorian rule gives
+// it, and the first and last days of the range: each last day exists and
+// comes back as it went in, the day after it does not exist.
+TEST(DateTime, EveryMonthEndsOnItsLastDay) {
+    const int common[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (const int year : {1, 1900, 1999, 2000, 2030, 2032, 2100, 2400, 9999}) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        for (int month = 1; month <= 12; ++month) {
+            SCOPED_TRACE(::testing::Message() << year << "-" << month);
+            const int last = month == 2 && leap ? 29 : common[month - 1];
+            for (const int day : {1, 28, last}) {
+                const TDateTimeParts parts{year, month, day, 12, 30, 15, 250};
+                const auto value = EncodeDateTime(parts);
+                ASSERT_TRUE(value.has_value()) << day;
+                EXPECT_EQ(DecodeDateTime(*value), parts) << day;
+            }
+            EXPECT_FALSE(EncodeDateTime({year, month, last + 1, 0, 0, 0, 0}).has_value());
+        }
+    }
+    EXPECT_FALSE(EncodeDateTime({0, 12, 31, 0, 0, 0, 0}).has_value());
+}
+
+// Days count on across the ends of months, years and 400-year cycles.
+TEST(DateTime, ConsecutiveDaysAreOneApart) {
+    const TDateTimeParts pairs[][2] = {
+        {{2000, 2, 28}, {2000, 2, 29}},   {{2000, 2, 29}, {2000, 3, 1}}, {{2000, 12, 31}, {2001, 1, 1}},
+        {{2100, 2, 28}, {2100, 3, 1}},    {{1600, 2, 29}, {1600, 3, 1}}, {{1, 1, 1}, {1, 1, 2}},
+        {{9999, 12, 30}, {9999, 12, 31}},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(::testing::Message() << pair[0].Year << "-" << pair[0].Month << "-" << pair[0].Day);
+        EXPECT_EQ(*EncodeDateTime(pair[1]) - *EncodeDateTime(pair[0]), 1.0);
+    }
+    // Day 0 is 30 December 1899.
+    EXPECT_EQ(*EncodeDateTime({1899, 12, 30}), 0.0);
+    EXPECT_EQ(*EncodeDateTime({2000, 3, 1}), 36586.0);
+}
+
 TEST(DateTime, DecodingRoundsToTheMillisecondAcrossMidnight) {
     const TDateTime almostMidnight = At(2026, 12, 31) + (86400000 - 0.4) / 86400000;
     EXPECT_EQ(DecodeDateTime(almostMidnight), (TDateTimeParts{2027, 1, 1, 0, 0, 0, 0}));
@@ -125,6 +163,8 @@ TEST(StrToIntRule, ConvertsSignedDecimal32BitTextOnly) {
         {u"-2147483649", std::nullopt},
         {u"99999999999", std::nullopt},
         {u"99999999999999999999999", std::nullopt},
+        // 2^64 + 1: a count in 64 bits would wrap round to 1.
+        {u"18446744073709551617", std::nullopt},
         {u"", std::nullopt},
         {u"-", std::nullopt},
         {u"12a", std::nullopt},

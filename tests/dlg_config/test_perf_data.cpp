@@ -5,6 +5,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dlg_config/perf_data.h"
@@ -125,6 +126,11 @@ std::vector<BlockCase> BlockCases() {
     }
     {
         FixtureSpec s = Normal();
+        s.numInstances = 2;
+        cases.push_back({"instance_count_two", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        FixtureSpec s = Normal();
         s.numInstances = INT32_MAX;
         cases.push_back({"absurd_instance_count_stops_at_data_end", s, NormalPairs});
     }
@@ -173,6 +179,13 @@ std::vector<BlockCase> BlockCases() {
         FixtureSpec s = Normal();
         s.instances[2].blockLength = 3;
         cases.push_back({"counter_block_length_inside_its_field_ends_walk", s, Pairs{{u"svchost", 688}}});
+    }
+    {
+        // Four bytes, its length field alone, still lead past it: the last
+        // instance is read.
+        FixtureSpec s = Normal();
+        s.instances.back().blockLength = 4;
+        cases.push_back({"counter_block_of_its_length_field_alone", s, NormalPairs});
     }
     {
         FixtureSpec s = Normal();
@@ -298,6 +311,27 @@ TEST(BuildProcessBlock, WritesTheDocumentedHeaders) {
     const uint32_t instance = object + FieldAt(block, object + 4);
     EXPECT_EQ(instance % 8, 0u) << "instances are 8-byte aligned";
     EXPECT_EQ(FieldAt(block, instance + 20), 10u) << "NameLength of init with its NUL";
+    // The values the documentation gives these fields.
+    EXPECT_EQ(FieldAt(block, 8), 1u) << "LittleEndian";
+    EXPECT_EQ(FieldAt(block, 12), 1u) << "Version: PERF_DATA_VERSION";
+    EXPECT_EQ(FieldAt(block, 16), 1u) << "Revision: PERF_DATA_REVISION";
+    EXPECT_EQ(FieldAt(block, 32), ProcessObjectIndex) << "DefaultObject";
+    EXPECT_EQ(FieldAt(block, object + 28), 100u) << "DetailLevel: PERF_DETAIL_NOVICE";
+    EXPECT_EQ(FieldAt(block, object + 44), 0u) << "CodePage 0: UTF-16 names";
+    EXPECT_EQ(FieldAt(block, counter + 24), 100u) << "counter DetailLevel";
+    EXPECT_EQ(FieldAt(block, counter + 28), 0x10000u) << "CounterType: PERF_COUNTER_RAWCOUNT";
+    EXPECT_EQ(FieldAt(block, instance + 12), 0xFFFFFFFFu) << "UniqueID: PERF_NO_UNIQUE_ID";
+    EXPECT_EQ(FieldAt(block, instance + 16), 24u) << "NameOffset: right after the definition";
+    EXPECT_EQ(FieldAt(block, instance + FieldAt(block, instance)), 16u) << "counter block ByteLength";
+}
+
+// An instance is its 24-byte definition and its name with the NUL, padded to
+// 8 bytes: "cat" needs no padding, "init" 6 bytes.
+TEST(BuildProcessBlock, InstancesArePaddedToEightBytesOnly) {
+    for (const auto& [name, length] : {std::pair{u"cat", 32u}, std::pair{u"init", 40u}}) {
+        const std::vector<uint8_t> block = BuildProcessBlock({{name, 1}});
+        EXPECT_EQ(FieldAt(block, 88 + 64 + 40), length);
+    }
 }
 
 TEST(BuildProcessBlock, ReadsBackThroughTheWalk) {
@@ -305,6 +339,8 @@ TEST(BuildProcessBlock, ReadsBackThroughTheWalk) {
         {},
         {{u"systemd", 1}},
         {{u"a", 2}, {u"odd-length", 3}, {u"\U0001F600 emoji", 4}, {u"caf\u00e9", 5}, {u"x", 0}, {u"own", 99}},
+        // Ids that need every byte of their 32 bits.
+        {{u"big", 70000}, {u"bigger", 0x12345678}, {u"largest", 0xFFFFFFFE}},
     };
     for (const auto& processes : lists) {
         SCOPED_TRACE(std::to_string(processes.size()) + " processes");

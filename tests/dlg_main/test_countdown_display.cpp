@@ -197,6 +197,30 @@ TEST(DisplayRun, HiddenHoursAndMinutesStayHiddenAndTheGroupStaysCentred) {
     EXPECT_EQ(d.HoursText, "2");
 }
 
+TEST(DisplayRun, HiddenMinutesStayHiddenToo) {
+    const TDisplay d = ComputeDisplay(Input(600, 7200, false, false), Measure);
+    EXPECT_FALSE(d.MinutesShown);
+    EXPECT_EQ(d.MinutesText, "10");
+}
+
+TEST(DisplayRed, ACountThatRisesFromZeroToNineDoesNotTurnRed) {
+    TDisplayInput in = Input(9, 60);
+    in.PreviousSeconds = 0;
+    EXPECT_FALSE(ComputeDisplay(in, Measure).TurnRed);
+    in.PreviousSeconds = -1;  // no display before: the count itself decides
+    EXPECT_TRUE(ComputeDisplay(in, Measure).TurnRed);
+}
+
+// The width of the whole group, from the first number to the end of the
+// seconds' unit: what the window must give it.
+TEST(GroupWidth, FromTheFirstShownNumberToTheSecondsUnit) {
+    // 31 + 24 + 60 + 24 + 60 + 4 + 7, as PlacesTheFullGroupAtTheExpectedPixels.
+    EXPECT_EQ(countdown::GroupWidth(3725, 7, Measure), 210);
+    // Seconds alone: 30 + 4 + 7.
+    EXPECT_EQ(countdown::GroupWidth(5, 7, Measure), 41);
+    EXPECT_EQ(countdown::GroupWidth(5, 20, Measure), 54);
+}
+
 TEST(DisplayProgress, FollowsTheCountAndNeverOverflows) {
     EXPECT_EQ(ComputeDisplay(Input(60, 60), Measure).Progress, 1);
     EXPECT_EQ(ComputeDisplay(Input(1, 60), Measure).Progress, 60);

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "dlg_main/deadline.h"
 
@@ -225,6 +226,52 @@ TEST(Thresholds, ACountCrossesWhenItFallsToOrBelowThem) {
     EXPECT_EQ(deadline::NoticeMinutes(100), 2);
     EXPECT_EQ(deadline::NoticeMinutes(60), 1);
     EXPECT_EQ(deadline::NoticeMinutes(10), 1);
+    // Rounded up to whole minutes, and never less than one.
+    EXPECT_EQ(deadline::NoticeMinutes(61), 2);
+    EXPECT_EQ(deadline::NoticeMinutes(3600), 60);
+    EXPECT_EQ(deadline::NoticeMinutes(0), 1);
+    EXPECT_EQ(deadline::NoticeMinutes(-5), 1);
+}
+
+TEST(After, ANegativeOrZeroWaitEndsNow) {
+    Clocks clocks;
+    for (const int64_t seconds : {int64_t{0}, int64_t{-5}}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(deadline::RemainingMs(deadline::After(TClock::Boot, seconds, clocks.now), clocks.now), 0);
+    }
+}
+
+TEST(Evaluate, TheLastMillisecondStillCounts) {
+    TCount run(TClock::Boot, 1);
+    run.clocks.Advance(999);
+    const deadline::TTick tick = run.Look();
+    EXPECT_EQ(tick.Step, TStep::Count);
+    EXPECT_EQ(tick.Seconds, 1);
+    EXPECT_EQ(tick.NextInMs, 1);
+}
+
+// Up to 250 milliseconds of the count may go by unseen and still power off;
+// more run the last seconds again.
+TEST(Evaluate, AQuarterSecondUnseenStillPowersOff) {
+    for (const auto& [awake, step] : {std::pair{750, TStep::PowerOff}, std::pair{749, TStep::Rerun}}) {
+        SCOPED_TRACE(awake);
+        TCount run(TClock::Boot, 10);
+        run.clocks.Advance(9000);
+        ASSERT_EQ(run.Look().Seconds, 1);
+        run.clocks.Advance(awake);
+        run.clocks.Sleep(1300 - awake);
+        EXPECT_EQ(run.Look().Step, step);
+    }
+}
+
+TEST(AddTime, NoneOrOneSecond) {
+    Clocks clocks;
+    TDeadline end = deadline::After(TClock::Boot, 1, clocks.now);
+    clocks.Advance(4000);
+    EXPECT_EQ(deadline::AddTime(end, 0, clocks.now), 0);
+    EXPECT_EQ(deadline::RemainingMs(end, clocks.now), -3000) << "nothing added leaves the end where it was";
+    EXPECT_EQ(deadline::AddTime(end, 1, clocks.now), 1);
+    EXPECT_EQ(deadline::RemainingMs(end, clocks.now), 1000);
 }
 
 }  // namespace

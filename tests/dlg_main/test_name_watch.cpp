@@ -42,6 +42,8 @@ TEST(NameMatches, AsTheProcessListShowsTheName) {
         {"WindowsSuffixCaseIgnored", u"notepad.exe", u"NOTEPAD.EXE", WindowsRule, true},
         {"WindowsOtherSuffix", u"notepad.com", u"notepad", WindowsRule, false},
         {"WindowsPrefixOnly", u"notepad2.exe", u"notepad", WindowsRule, false},
+        {"WindowsSuffixOnly", u"wordpad.exe", u"notepad", WindowsRule, false},
+        {"WindowsShorterName", u"note", u"notepad", WindowsRule, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,6 +54,20 @@ TEST(NameMatches, AsTheProcessListShowsTheName) {
 const std::vector<RunningProcess> Table = {
     {10, u"bash"}, {11, u"make"}, {12, u"cc1"}, {13, u"make"}, {OwnId, u"halvane"}, {14, u"cc1"},
 };
+
+// Id 0 (the system's idle process on Windows) is never one of the awaited;
+// the Windows rule reaches image names through the whole list.
+TEST(MatchingIds, NeverIdZeroAndImageNamesWithTheirSuffix) {
+    const std::vector<RunningProcess> table = {{0, u"Idle"}, {1, u"Idle"}, {20, u"NOTEPAD.EXE"}};
+    EXPECT_EQ(MatchingIds(table, {u"Idle"}, LinuxRule, OwnId), std::vector<uint32_t>{1});
+    EXPECT_EQ(MatchingIds({{0, u"Idle"}}, {u"Idle"}, LinuxRule, OwnId), std::vector<uint32_t>{});
+    EXPECT_EQ(UnmatchedNames({{0, u"Idle"}}, {u"Idle"}, LinuxRule, OwnId),
+              std::vector<std::u16string>{u"Idle"});
+    EXPECT_EQ(UnmatchedNames({{1, u"Idle"}}, {u"Idle"}, LinuxRule, OwnId), std::vector<std::u16string>{});
+    EXPECT_EQ(MatchingIds(table, {u"notepad"}, WindowsRule, OwnId), std::vector<uint32_t>{20});
+    EXPECT_EQ(UnmatchedNames(table, {u"notepad", u"calc"}, WindowsRule, OwnId),
+              std::vector<std::u16string>{u"calc"});
+}
 
 TEST(MatchingIds, EveryProcessOfAnyNameInListOrderButItself) {
     EXPECT_EQ(MatchingIds(Table, {u"make", u"cc1"}, LinuxRule, OwnId),
@@ -146,6 +162,18 @@ TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
     EXPECT_EQ(system.waitedOn, Confirmed({{11}, {11, 12}, {12}}));
     EXPECT_TRUE(system.open.empty()) << "every handle is closed";
+}
+
+TEST(WatchNames, TheProcessThatEndedIsTheOneLetGo) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}, {12, u"job"}};
+    system.script = {
+        {1, {}, {12}},  // the second ends first
+        {0, {}, {11}},
+    };
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, Confirmed({{11, 12}, {11}}));
+    EXPECT_TRUE(system.open.empty());
 }
 
 TEST(WatchNames, AHelperRestartedWithinTheSecondLookKeepsItWaiting) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dlg_main/power_outlook.h"
+#include "platform/utf8.h"
 
 namespace power_outlook {
 // gtest finds it beside the type.
@@ -116,6 +117,45 @@ TEST(Shown, AnOutsideTextCannotBreakTheWarningApart) {
     EXPECT_EQ(power_outlook::Shown("abc\xf0\x9f\x94\x8bz", 5), u"abc\u2026");
 }
 
+// Every C0 and C1 control character and the line and paragraph separators
+// become spaces; their neighbours stay.
+TEST(Shown, ControlCharactersAndSeparatorsBecomeSpaces) {
+    const struct {
+        char16_t c;
+        bool space;
+    } cases[] = {{0x00, true},  {0x1F, true},    {0x20, false},  {0x7E, false},  {0x7F, true},   {0x9F, true},
+                 {0xA0, false}, {0x2027, false}, {0x2028, true}, {0x2029, true}, {0x202A, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.c});
+        const std::u16string text = {u'a', c.c, u'b'};
+        EXPECT_EQ(power_outlook::Shown(EncodeUtf8(text)), c.space ? u"a b" : text);
+    }
+}
+
+// The cut steps back over a high surrogate only, whatever its value.
+TEST(Shown, TheCutKeepsSurrogatePairsWhole) {
+    EXPECT_EQ(power_outlook::Shown("abc\xf0\x90\x80\x80z", 5), u"abc\u2026") << "U+10000 after the cut";
+    EXPECT_EQ(power_outlook::Shown("ab\xf0\x90\x80\x80xyz", 5), u"ab\U00010000\u2026")
+        << "a whole pair before it";
+    EXPECT_EQ(power_outlook::Shown("ab\xf4\x8f\xbf\xbfxyz", 5), u"ab\U0010FFFF\u2026");
+    EXPECT_EQ(power_outlook::Shown("abc", 1), u"\u2026");
+    EXPECT_EQ(power_outlook::Shown("abc", 0), u"\u2026");
+    EXPECT_EQ(power_outlook::Shown("\xf0\x90\x80\x80xyz", 2), u"\u2026") << "a pair at the very start";
+    EXPECT_EQ(power_outlook::Shown("abcd\xf0\x90\x80\x80", 5), u"abcd\u2026") << "a pair just after the cut";
+    EXPECT_EQ(power_outlook::Shown("abc\xf4\x8f\xb0\x80z", 5), u"abc\u2026") << "U+10FC00, high half DBFF";
+}
+
+TEST(Warning, CountsTheLocksPastTheThird) {
+    const std::vector<platform::LoginInhibitor> four = {
+        Lock("shutdown", "A", "", "block"), Lock("shutdown", "B", "", "block"),
+        Lock("shutdown", "C", "", "block"), Lock("shutdown", "D", "", "block")};
+    EXPECT_EQ(power_outlook::WarningLines(TAbility::Yes, four).back(),
+              (power_outlook::TLine{TNote::AndMore, u"", u"", 1}));
+    // A block the login manager reports while no listed lock holds it.
+    EXPECT_EQ(power_outlook::WarningLines(TAbility::ChallengeBlocked, {}),
+              (Lines{{TNote::BlockAsksPassword}, {TNote::OtherProgramBlocks}}));
+}
+
 TEST(BlockedWait, NamesTheBlockersOrElseTheRefusal) {
     EXPECT_EQ(power_outlook::BlockedWaitLines(Backup, "Operation inhibited by ..."),
               (Lines{{TNote::WaitsForBlock},
@@ -127,6 +167,10 @@ TEST(BlockedWait, NamesTheBlockersOrElseTheRefusal) {
                      {TNote::PowersOffWhenBlockEnds}}));
     EXPECT_EQ(power_outlook::BlockedWaitLines({}, ""),
               (Lines{{TNote::WaitsForBlock}, {TNote::PowersOffWhenBlockEnds}}));
+    // The refusal is shown up to 160 characters.
+    EXPECT_EQ(power_outlook::BlockedWaitLines({}, std::string(160, 'r'))[1].Who, std::u16string(160, u'r'));
+    EXPECT_EQ(power_outlook::BlockedWaitLines({}, std::string(161, 'r'))[1].Who,
+              std::u16string(159, u'r') + u"…");
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ const OpenCase OpenCases[] = {
      {501, 502},
      {NoHandle, NoHandle, NoHandle, NoHandle, NoHandle}},
     {"EventFails", {7, 8}, {}, true, false, {7, 8}, {501, 502}, {NoHandle, NoHandle, NoHandle}},
+    {"NoIdsAndTheEventFails", {}, {}, true, false, {}, {}, {NoHandle}},
 };
 
 class OpenWatchSetTest : public ::testing::TestWithParam<OpenCase> {};
@@ -211,6 +212,54 @@ TEST(OpenWatchSetLimit, OneWaitCoversAtMostSixtyThreeProcesses) {
         EXPECT_EQ(system.events, fits ? 1 : 0);
         EXPECT_TRUE(system.closed.empty());
         EXPECT_EQ(stop, fits ? Stop : NoHandle);
+    }
+}
+
+TEST(OpenWatchSet, MissingArraysAreRefusedBeforeAnythingOpens) {
+    const uint32_t ids[] = {7};
+    Handles handles(2, 4242);
+    Handle stop = 4242;
+    FakeOpener system;
+    EXPECT_FALSE(OpenWatchSet(nullptr, 1, handles.data(), stop, system.Services()));
+    EXPECT_FALSE(OpenWatchSet(ids, 1, nullptr, stop, system.Services()));
+    EXPECT_TRUE(system.opened.empty());
+    EXPECT_EQ(system.events, 0);
+    EXPECT_EQ(stop, NoHandle);
+    // No ids need no id array.
+    EXPECT_TRUE(OpenWatchSet(nullptr, 0, handles.data(), stop, system.Services()));
+    EXPECT_EQ(stop, Stop);
+    int closes = 0;
+    CloseWatchSet(nullptr, 2, [&](Handle) { ++closes; });
+    EXPECT_EQ(closes, 0);
+}
+
+// Entries 0 to count - 1 are processes, count the stop event; a result
+// past it is an abandoned entry (WAIT_ABANDONED_0, 0x80, onward) or a
+// failure.
+TEST(ClassifyWaitResult, NamesTheEntryOrTheFailure) {
+    const struct {
+        uint32_t r;
+        int32_t count;
+        WaitResultKind kind;
+        int32_t index;
+    } cases[] = {
+        {0, 2, WaitResultKind::Process, 0},
+        {1, 2, WaitResultKind::Process, 1},
+        {2, 2, WaitResultKind::Stop, 2},
+        {3, 2, WaitResultKind::Failed, -1},
+        {0x81, 2, WaitResultKind::Process, 1},
+        {0x82, 2, WaitResultKind::Stop, 2},
+        {WaitFailed, 2, WaitResultKind::Failed, -1},
+        {0, 0, WaitResultKind::Stop, 0},
+        {0, -1, WaitResultKind::Failed, -1},
+        {0, 64, WaitResultKind::Failed, -1},
+        {63, 63, WaitResultKind::Stop, 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "r " << c.r << " count " << c.count);
+        const WaitResult result = ClassifyWaitResult(c.r, c.count);
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.index, c.index);
     }
 }
 

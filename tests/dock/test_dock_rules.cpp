@@ -97,6 +97,11 @@ TEST(FindSite, TheFirstSiteInOrderWins) {
     }
 }
 
+TEST(FindSite, TheFirstSiteIsIndexZero) {
+    const std::vector<TSiteGeometry> sites = {{10, 10, 100, 100, TAlign::alNone}};
+    EXPECT_EQ(dock_rules::FindSite(sites, 10, 10), 0);
+}
+
 TEST(FindSite, AnEmptyListFindsNothing) {
     EXPECT_EQ(dock_rules::FindSite({}, 0, 0), -1);
 }

@@ -31,6 +31,9 @@ TEST(ProcessDisplayName, BaseNameOfTheFirstWordElseTheShortName) {
         {"blank_inside_a_real_argument", "/opt/My App/run\0--x\0"sv, "run\n", u"run"},
         {"trailing_slash_uses_comm", "/usr/bin/\0"sv, "weird\n", u"weird"},
         {"utf8_name", "/usr/bin/caf\xc3\xa9\0"sv, "caf\xc3\xa9\n", u"caf\u00e9"},
+        {"rewritten_title_without_a_blank_keeps_its_colon", "daemon:\0\0"sv, "daemon\n", u"daemon:"},
+        {"rewritten_title_starting_with_a_blank", " sshd\0\0"sv, "sshd\n", u"sshd"},
+        {"nothing_at_all", ""sv, "\n"sv, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +62,23 @@ TEST(CommandLineShown, WordsJoinedByBlanksAndCutAtTheLimit) {
          "ab\xf0\x9f\x98\x80"
          "cdef"sv,
          6, u"ab..."},
+        {"U+10000_at_the_cut",
+         "ab\xf0\x90\x80\x80"
+         "cdef"sv,
+         6, u"ab..."},
+        {"U+10FFFF_at_the_cut",
+         "ab\xf4\x8f\xbf\xbf"
+         "cdef"sv,
+         6, u"ab..."},
+        {"whole_pair_before_the_cut",
+         "a\xf0\x90\x80\x80"
+         "cdef"sv,
+         6, u"a\U00010000..."},
+        {"last_character_before_the_surrogates_at_the_cut",
+         "ab\xed\x9f\xbf"
+         "cdef"sv,
+         6, u"ab\uD7FF..."},
+        {"limit_below_the_ellipsis", "abcdef\0"sv, 2, u"..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

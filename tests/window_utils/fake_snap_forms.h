@@ -17,6 +17,9 @@ struct TFakeForm {
     bool docked = false;
     bool groupMoved = false;
     int moves = 0;  // SetWindowPos calls
+    // How far inside the window the visible frame lies on the left, top,
+    // right and bottom, beyond the inset: a frame of an odd size difference.
+    TRect shrink{};
 };
 
 class TFakeForms : public TSnapForms {
@@ -27,22 +30,24 @@ public:
     // own position hook does inside the system's call.
     std::function<void(size_t, TWindowPos&)> positionHook;
 
+    // at(): a rule that reads past the last form fails the test.
     size_t Count() const override { return forms.size(); }
-    uint32_t Options(size_t i) const override { return forms[i].options; }
-    bool Docked(size_t i) const override { return forms[i].docked; }
-    bool Visible(size_t i) const override { return forms[i].visible; }
-    TRect Bounds(size_t i) const override { return forms[i].bounds; }
+    uint32_t Options(size_t i) const override { return forms.at(i).options; }
+    bool Docked(size_t i) const override { return forms.at(i).docked; }
+    bool Visible(size_t i) const override { return forms.at(i).visible; }
+    TRect Bounds(size_t i) const override { return forms.at(i).bounds; }
     TRect FrameBounds(size_t i) const override {
-        const TRect& b = forms[i].bounds;
-        const int32_t k = forms[i].inset;
-        return {b.left - k, b.top - k, b.right + k, b.bottom + k};
+        const TRect& b = forms.at(i).bounds;
+        const int32_t k = forms.at(i).inset;
+        const TRect& s = forms.at(i).shrink;
+        return {b.left - k + s.left, b.top - k + s.top, b.right + k - s.right, b.bottom + k - s.bottom};
     }
     TRect WorkArea(size_t) const override { return workArea; }
-    bool GroupMoved(size_t i) const override { return forms[i].groupMoved; }
-    void SetGroupMoved(size_t i, bool moved) override { forms[i].groupMoved = moved; }
+    bool GroupMoved(size_t i) const override { return forms.at(i).groupMoved; }
+    void SetGroupMoved(size_t i, bool moved) override { forms.at(i).groupMoved = moved; }
     void SetWindowPos(size_t i, int32_t x, int32_t y) override {
-        ++forms[i].moves;
-        TRect& b = forms[i].bounds;
+        ++forms.at(i).moves;
+        TRect& b = forms.at(i).bounds;
         TWindowPos pos{x, y, b.Width(), b.Height(), SwpNoSize | SwpNoZOrder | SwpNoActivate};
         if (positionHook) positionHook(i, pos);
         b = {pos.x, pos.y, pos.x + b.Width(), pos.y + b.Height()};

@@ -38,7 +38,7 @@ void ExpectResult(const FilterCase& c, const TFilterResult& r) {
 }
 
 constexpr char16_t Rejected = 0;
-constexpr char16_t Bs = keyfilter::KeyBackspace;
+constexpr char16_t Bs = 8;  // Backspace
 
 // ------------------------------------------------------------------ float
 class FloatKey : public ::testing::TestWithParam<FilterCase> {};
@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"PlusOverTheMinus", u"-12", 0, 1, u'.', u'+', false, u'+', false},
         FilterCase{"SignAfterTheStartCounts", u"1-2", 0, 0, u'.', u'-', false, Rejected, true},
         FilterCase{"MinusAtCaretZero", u"12", 0, 0, u'.', u'-', false, u'-', false},
+        FilterCase{"LetterAtCaretZero", u"12", 0, 0, u'.', u'x', false, Rejected, true},
         FilterCase{"MinusWhenUnsignedOnly", u"12", 0, 0, u'.', u'-', true, Rejected, true},
         FilterCase{"PlusStillPassesWhenUnsignedOnly", u"12", 0, 0, u'.', u'+', true, u'+', false},
         FilterCase{"Backspace", u"1,5", 2, 0, u',', Bs, true, Bs, false},
@@ -117,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, IntegerKey,
     ::testing::Values(FilterCase{"DigitAnywhere", u"-12", 1, 0, u'.', u'5', true, u'5', false},
                       FilterCase{"MinusAtCaretZero", u"12", 0, 0, u'.', u'-', false, u'-', false},
+                      FilterCase{"LetterAtCaretZero", u"12", 0, 0, u'.', u'x', false, Rejected, true},
                       FilterCase{"SecondMinus", u"-12", 0, 0, u'.', u'-', false, Rejected, true},
                       FilterCase{"MinusOverTheSelectedMinus", u"-12", 0, 1, u'.', u'-', false, u'-', false},
                       FilterCase{"MinusAtCaretOne", u"12", 1, 0, u'.', u'-', false, Rejected, true},
@@ -144,7 +146,8 @@ TEST(KeyFilters, ClipboardKeysPassEveryFilterWhateverTheBox) {
     for (const auto& filter : filters)
         for (const TEditState& box : boxes)
             for (bool flag : {false, true})
-                for (char16_t key : {keyfilter::KeyCopy, keyfilter::KeyPaste, keyfilter::KeyCut}) {
+                // Ctrl+C, Ctrl+V and Ctrl+X.
+                for (char16_t key : {u'\x03', u'\x16', u'\x18'}) {
                     SCOPED_TRACE(::testing::Message()
                                  << filter.name << " key " << int{key} << " flag " << flag);
                     const TFilterResult r = filter.rule(box, key, flag);

@@ -84,12 +84,36 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceRow{"Lefts_aligned_before_right_of", pfLeftsAligned | pfRightOf | pfBelow, Ref, {100, 400}},
         PlaceRow{
             "Below_before_centred", pfCentredHorizontally | pfBelow | pfCentredVertically, Ref, {150, 400}},
+        // 0x40 with 0x100: R.right - W = 1700 is within the limit although
+        // R.right = 2000 is not.
+        PlaceRow{"Rights_aligned_with_the_ref_past_the_limit",
+                 0x40 | 0x100,
+                 TRect{1500, 100, 2000, 400},
+                 {1700, 100}},
+        PlaceRow{
+            "Rights_aligned_ending_at_the_limit", 0x40 | 0x100, TRect{1500, 100, 2220, 400}, {1920, 100}},
         // No horizontal bit: X stays at the limit.
         PlaceRow{"No_horizontal_bit", pfBelow, Ref, {1920, 400}},
         // The window's outer edge lies outside a visible frame that is 14
         // pixels smaller by half the difference.
         PlaceRow{"Frame_correction", pfCentred, Ref, {143, 143}, -7}),
     [](const ::testing::TestParamInfo<PlaceRow>& info) { return std::string(info.param.name); });
+
+// A form wider than the work area, centred so that c + W meets the limit
+// exactly: X = limit - W, left of 0, not max(c, 0).
+TEST(PlaceForm, CentredFormWiderThanTheAreaEndsAtTheLimit) {
+    TPlacement place;
+    place.width = 2000;
+    place.height = 200;
+    place.reference = TRect{0, 100, 1840, 400};
+    place.limitRight = 1920;
+    place.limitBottom = 1080;
+    place.frame = {0, 0, 2000, 200};
+    const std::optional<TPoint> at = PlaceForm(place, 0x204);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(at->x, -80);
+    EXPECT_EQ(at->y, 150);
+}
 
 TEST(PlaceForm, PlacementZeroLeavesTheFormWhereItIs) {
     TPlacement place;

@@ -49,7 +49,8 @@ TEST_F(Snapping, AMoveByCodeTwentyPixelsFromTheEdgeLandsOnIt) {
     };
     const Case cases[] = {
         {"afSnap", HalvaneOptions | afSnap, true},
-        {"afSnapDrag snaps to the screen too", HalvaneOptions | afSnapDrag, true},
+        {"afSnap with afSnapDrag", HalvaneOptions | afSnap | afSnapDrag, true},
+        {"afSnapDrag alone: a move by code is no drag", HalvaneOptions | afSnapDrag, false},
         {"the program's own windows do not snap", HalvaneOptions, false},
     };
     for (const Case& c : cases) {
@@ -83,20 +84,44 @@ TEST_F(Snapping, AResizeByCodeNearTheEdgeStretchesToIt) {
     EXPECT_EQ(form.height(), 120);
 }
 
-TEST_F(Snapping, ASnapDragFormMovedByCodeCarriesItsTouchingTarget) {
+// Centring is a move by code, not a drag: the form lands where the centring
+// puts it, 10 pixels from the screen's corner, and carries nothing along.
+TEST_F(Snapping, ASnapDragFormCentredByCodeIsNeitherSnappedNorCarriesItsTouchingTarget) {
+    TForm main(HalvaneOptions);
+    main.QWidget::resize(180, 140);
+    ShowAt(main, 0, 0);
     TForm dragged(HalvaneOptions | afSnapDrag);
     TForm touching(HalvaneOptions | afSnapTarget);
-    TForm apart(HalvaneOptions | afSnapTarget);
-    ShowAt(dragged, 250, 200);
+    ShowAt(dragged, 510, 310);
     const QRect frame = dragged.frameGeometry();
+    ASSERT_EQ(main.frameGeometry().width() - frame.width(), 20);
+    ASSERT_EQ(main.frameGeometry().height() - frame.height(), 20);
     // Sharing the dragged form's right edge.
-    ShowAt(touching, frame.left() + frame.width(), 220);
-    ShowAt(apart, 100, 420);
+    ShowAt(touching, frame.left() + frame.width(), 330);
 
-    dragged.move(280, 230);
-    EXPECT_EQ(dragged.frameGeometry().topLeft(), QPoint(280, 230));
-    EXPECT_EQ(touching.frameGeometry().topLeft(), QPoint(frame.left() + frame.width() + 30, 250));
-    EXPECT_EQ(apart.frameGeometry().topLeft(), QPoint(100, 420));
+    CenterFormOn(&dragged, &main);
+    EXPECT_EQ(dragged.frameGeometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(touching.frameGeometry().topLeft(), QPoint(frame.left() + frame.width(), 330));
+
+    dragged.move(520, 320);
+    EXPECT_EQ(dragged.frameGeometry().topLeft(), QPoint(520, 320));
+    EXPECT_EQ(touching.frameGeometry().topLeft(), QPoint(frame.left() + frame.width(), 330));
+}
+
+// A minimized window is not snapped: moved by code 20 pixels from the
+// screen's edge it stays there, as on Windows.
+TEST_F(Snapping, AMinimizedFormMovedByCodeIsNotSnapped) {
+    const QRect screen = Screen();
+    TForm form(HalvaneOptions | afSnap);
+    ShowAt(form, 300, 200);
+    form.showMinimized();
+    ASSERT_TRUE(form.isMinimized());
+    form.move(screen.left() + 20, 250);
+    EXPECT_EQ(form.frameGeometry().left(), screen.left() + 20);
+    form.showNormal();
+    ASSERT_FALSE(form.isMinimized());
+    form.move(screen.left() + 20, 250);
+    EXPECT_EQ(form.frameGeometry().left(), screen.left()) << "snapped again once restored";
 }
 
 TEST_F(Snapping, ASnapFormMovedByCodeSnapsToATargetAndCarriesNothing) {
@@ -122,6 +147,31 @@ TEST_F(Snapping, CenterOnShowCentresOverTheMainForm) {
     const QRect f = form.frameGeometry();
     EXPECT_EQ(f.left(), m.left() + (m.width() - f.width()) / 2);
     EXPECT_EQ(f.top(), m.top() + (m.height() - f.height()) / 2);
+}
+
+// The form's own window and a minimized one count as no reference: the
+// form is centred in the area from 0 to the screen's right and bottom.
+TEST_F(Snapping, CentringOnItselfOrOnAMinimizedWindowCentresOnTheScreen) {
+    const QRect screen = Screen();
+    TForm reference(HalvaneOptions);
+    reference.QWidget::resize(180, 140);
+    ShowAt(reference, 0, 0);
+    reference.showMinimized();
+    ASSERT_TRUE(reference.isMinimized());
+    TForm form(HalvaneOptions);
+    const struct {
+        const char* name;
+        QWidget* reference;
+    } cases[] = {{"its own window", &form}, {"a minimized window", &reference}, {"none", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowAt(form, 50, 60);
+        const QSize size = form.frameGeometry().size();
+        CenterFormOn(&form, c.reference);
+        EXPECT_EQ(form.frameGeometry().topLeft(),
+                  QPoint((screen.left() + screen.width() - size.width()) / 2,
+                         (screen.top() + screen.height() - size.height()) / 2));
+    }
 }
 
 TEST_F(Snapping, OverlapIsStrict) {

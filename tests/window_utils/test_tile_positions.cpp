@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         TileRow{"One_pixel_past_a_tile", 300, 48, 301, 49, {{0, 0}, {300, 0}, {0, 48}, {300, 48}}},
         TileRow{"Smaller_than_the_tile", 300, 48, 20, 10, {{0, 0}}}, TileRow{"Empty_form", 300, 48, 0, 0, {}},
         TileRow{"Zero_width_tile", 0, 48, 310, 100, {}}, TileRow{"Zero_height_tile", 300, 0, 310, 100, {}},
-        TileRow{"Negative_tile", -1, -1, 310, 100, {}}),
+        TileRow{"Negative_tile", -1, -1, 310, 100, {}},
+        TileRow{"One_pixel_tile", 1, 1, 2, 2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}}),
     [](const ::testing::TestParamInfo<TileRow>& info) { return std::string(info.param.name); });
 
 TEST(ResourcePath, NumberedResourcesAndUnknownIds) {

@@ -29,21 +29,31 @@ TEST(FillProcessListOnLinux, ListsRunningProcessesAfterGrowingTheBuffer) {
     // pretends to need.
     constexpr uint32_t Pretended = 102401;
     std::vector<uint32_t> sizes;
+    std::vector<uint32_t> answers;
     RegistryCalls calls;
-    calls.query = [&sizes](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
+    calls.query = [&](platform::RegKey key, const std::u16string& name, uint8_t* data, uint32_t* size) {
         if (key != platform::HKeyPerformanceData) return platform::QueryRegistryValue(key, name, data, size);
         sizes.push_back(*size);
         if (*size < Pretended) {
             *size = Pretended;
-            return platform::ErrorMoreData;
+            answers.push_back(platform::ErrorMoreData);
+        } else {
+            answers.push_back(platform::QueryRegistryValue(key, name, data, size));
         }
-        return platform::QueryRegistryValue(key, name, data, size);
+        return answers.back();
     };
     TCheckListBox list;
     list.Add("stale (1)");
     FillProcessList(&list, calls);
 
-    EXPECT_EQ(sizes, (std::vector<uint32_t>{51200, 76800, 102400, 128000}));
+    // 51200 bytes first, then 25600 more for each retry, for as long as the
+    // answer is ERROR_MORE_DATA: four queries reach the pretended need, and
+    // the real block of a machine running many processes may take more.
+    ASSERT_GE(sizes.size(), 4u);
+    for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], 51200 + 25600 * i) << "query " << i;
+    for (size_t i = 0; i + 1 < answers.size(); ++i)
+        EXPECT_EQ(answers[i], platform::ErrorMoreData) << "query " << i;
+    EXPECT_EQ(answers.back(), platform::ErrorSuccess);
     QStringList texts;
     for (int row = 0; row < list.Count(); ++row) texts << list.Text(row);
     const QString suffix = QString::fromStdU16String(platform::ImageSuffix());
