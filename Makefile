@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test clean
+.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test windows wine-app-test clean
 
 all: build
 
@@ -49,6 +49,23 @@ wine-test: deps
 	cmake --build build-wine -j $(JOBS)
 	scripts/wine-test.sh build-wine $(JOBS)
 
+# The whole program for 64-bit Windows: a static Qt built once into the user's
+# cache (scripts/build-qt-windows.sh), then a static halvane.exe cross-built
+# on it and packed with the README into
+# build-windows/halvane-<version>-windows-x86_64.zip.
+windows: deps
+	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DHALVANE_WERROR=ON
+	cmake --build build-windows -j $(JOBS) --target windows_zip
+
+# That program's tests under Wine: the Qt-based unit and window tests, and the
+# real halvane.exe end to end (a test build of it whose power-off is recorded).
+wine-app-test: windows
+	cmake --build build-windows -j $(JOBS)
+	scripts/wine-test.sh build-windows $(JOBS)
+
 # Every libFuzzer target for FUZZ_SECONDS seconds.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DHALVANE_FUZZ=ON -DHALVANE_TESTS=OFF
@@ -72,4 +89,4 @@ format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-windows
