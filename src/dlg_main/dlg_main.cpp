@@ -94,15 +94,19 @@ void SetAlarm(QLabel* label, bool alarm) {
     label->update();
 }
 
-// The bar's error state: its chunk in red.
+// The bar's error state: its chunk in red. The style sheet's rule for it
+// is applied first, as polishing sets the palette anew.
 void SetProgressError(QProgressBar* bar, bool error) {
+    bar->setProperty("error", error);
+    bar->style()->unpolish(bar);
+    bar->style()->polish(bar);
     QPalette palette = bar->palette();
     if (error)
         palette.setColor(QPalette::Highlight, Qt::red);
     else
         palette.setColor(QPalette::Highlight, QGuiApplication::palette().color(QPalette::Highlight));
     bar->setPalette(palette);
-    bar->setProperty("error", error);
+    bar->update();
 }
 
 }  // namespace
