@@ -430,6 +430,9 @@ TEST_F(BlockedPowerOff, AbortWhileWaitingRequestsNothingMore) {
 }
 
 TEST_F(BlockedPowerOff, AnyOtherRefusalKeepsTheBox) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the fake refusal's own text: Windows' last error is a code, shown in the system's words";
+#endif
     halvane_test::BoxAnswerer answerer;
     power.FailWith("Interactive authentication required.");
     Start(1);
