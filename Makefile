@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test windows wine-app-test clean
+.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test windows wine-app-test bench-windows clean
 
 all: build
 
@@ -57,7 +57,7 @@ windows: deps
 	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
-	    -DCMAKE_BUILD_TYPE=Release -DHALVANE_WERROR=ON
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON
 	cmake --build build-windows -j $(JOBS) --target windows_zip
 
 # That program's tests under Wine: the Qt-based unit and window tests, and the
@@ -65,6 +65,18 @@ windows: deps
 wine-app-test: windows
 	cmake --build build-windows -j $(JOBS)
 	scripts/wine-test.sh build-windows $(JOBS)
+
+# Start-up of halvane.exe under Wine beside a bare Qt window cross-built the
+# same way, and the sizes of the exe and the zip: bench/RESULTS-windows.md.
+bench-windows: windows
+	cmake --build build-windows -j $(JOBS) --target halvane_test_exe
+	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
+	cmake -S bench/floor -B build-windows/bench-floor -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-windows/bench-floor -j $(JOBS)
+	cc -O2 -o build-windows/bench-floor/mapwait bench/tools/mapwait.c -lX11
+	/usr/bin/python3 bench/wine_startup.py build-windows
 
 # Every libFuzzer target for FUZZ_SECONDS seconds.
 fuzz: deps
