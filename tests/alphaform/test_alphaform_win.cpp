@@ -25,7 +25,8 @@ int LayeredAlpha(const QWidget& form) {
     BYTE alpha = 0;
     DWORD flags = 0;
     if ((::GetWindowLongPtrW(Native(form), GWL_EXSTYLE) & WS_EX_LAYERED) == 0) return -1;
-    if (!::GetLayeredWindowAttributes(Native(form), nullptr, &alpha, &flags) || !(flags & LWA_ALPHA)) return -1;
+    if (!::GetLayeredWindowAttributes(Native(form), nullptr, &alpha, &flags) || !(flags & LWA_ALPHA))
+        return -1;
     return alpha;
 }
 
