@@ -5,7 +5,7 @@ CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run test build format format-check sanitize tsan fuzz bench wine-test windows wine-app-test bench-windows clean
+.PHONY: all deps run test build format format-check check-includes sanitize tsan fuzz bench wine-test windows wine-app-test bench-windows clean
 
 all: build
 
@@ -99,6 +99,10 @@ format: deps
 # Fails, naming the files, when any C++ file differs from .clang-format's layout.
 format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+# Fails on an include under src/ that goes up a tier or round a loop of folders.
+check-includes:
+	scripts/check-includes.py
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-windows

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "alphaform/alpha_thread.h"
+#include "dock/dock_object.h"
 #include "dock/dock_rules.h"
 #include "dock/drag_dock_object.h"
 #include "window_utils/snap_rules.h"
+#include "window_utils/snapping.h"
 
 class QMenu;
 class QMouseEvent;
@@ -48,10 +50,6 @@ constexpr uint8_t ActiveAlpha = 255;
 constexpr uint8_t InactiveAlpha = 128;
 constexpr uint8_t FaintAlpha = 50;
 
-// The event a dockable form posts to itself to dock into a site (the
-// system's WM_REDOCK, WM_USER + 255; Qt's user events start at QEvent::User).
-constexpr QEvent::Type WM_REDOCK = static_cast<QEvent::Type>(QEvent::User + 255);
-
 enum class TDragKind { dkDrag, dkDock };
 enum class TDragMode { dmManual, dmAutomatic };
 
@@ -70,7 +68,7 @@ public:
     std::atomic<uintptr_t> NativeWindow{0};  // 0: no window the platform can reach
 };
 
-class TAlphaForm : public QWidget {
+class TAlphaForm : public QWidget, public TSnapForm {
     Q_OBJECT
 public:
     // owner: the owning widget, or nullptr for a window owned by the
@@ -79,7 +77,7 @@ public:
     ~TAlphaForm() override;
 
     void SetOptions(uint32_t options);
-    uint32_t Options() const { return FOptions; }
+    uint32_t Options() const override { return FOptions; }
 
     virtual void ShowForm();
     void ShowDocked(QWidget* site, TAlign side);
@@ -103,7 +101,7 @@ public:
     bool AutoScroll() const { return FAutoScroll; }
     QMenu* PopupMenu() const { return FPopupMenu; }
     // Not docked into a site: a top-level window.
-    bool Floating() const;
+    bool Floating() const override;
 
     // The forms of the application in creation order (the components the
     // application object owns), for activation and snapping.
@@ -124,7 +122,7 @@ public:
     void setGeometry(const QRect& rect) { setGeometry(rect.x(), rect.y(), rect.width(), rect.height()); }
     // The outer rectangle in one go (the system's MoveWindow): left, top and
     // the size of the window with its frame.
-    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+    void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
 
 protected:
     // The operations Qt's handlers call.
@@ -175,7 +173,10 @@ private slots:
     void PM_DockFormPopup();
 
 private:
-    friend class TSnapFormList;  // reads and writes GroupMoved
+    // Snapping's view of the form.
+    QWidget* SnapWidget() override { return this; }
+    bool SnapGroupMoved() const override { return GroupMoved; }
+    void SetSnapGroupMoved(bool moved) override { GroupMoved = moved; }
 
     void ManualDock(QWidget* site, TAlign side);
     void ManualFloat(const QRect& frame);

@@ -15,12 +15,6 @@
 
 namespace {
 
-class TRedockEvent : public QEvent {
-public:
-    explicit TRedockEvent(QWidget* site) : QEvent(WM_REDOCK), Site(site) {}
-    QPointer<QWidget> Site;  // a site destroyed before delivery reads as none
-};
-
 // The drag object follows the cursor: DockRect keeps the offset the cursor
 // had from the form's corner when the drag started.
 void Place(TDockDrag& drag, const QPoint& cursor) {
@@ -57,8 +51,7 @@ void TAlphaForm::Undock() {
 }
 
 void TAlphaForm::PostRedock(QWidget* control, QWidget* site) {
-    if (control == nullptr) return;
-    QCoreApplication::postEvent(control, new TRedockEvent(site));
+    PostRedockEvent(control, site);
 }
 
 // A docked form becomes a child of its site, placed on the given side.

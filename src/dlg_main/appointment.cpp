@@ -1,22 +1,10 @@
-// The countdown window's appointment: the count kept against an end instant,
-// the timer aligned to it, more time, the early warnings, the desktop's
-// notices, the lock against automatic suspend, and a power-off that waits
-// while a program blocks it.
-#include <QAction>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
-#include <QTimer>
+#include "dlg_main/appointment.h"
+
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/desktop_power.h"
-#include "dlg_main/dlg_main.h"
 #include "services/texts.h"
 
 namespace {
@@ -26,108 +14,54 @@ deadline::TNow SystemNow() {
             platform::ClockNowMs(platform::ClockId::Wall)};
 }
 
-TDlgMain::TClockSource CurrentClock = &SystemNow;
+TAppointment::TClockSource CurrentClock = &SystemNow;
 
 constexpr int32_t NoticeMoreSeconds = 15 * 60;
 // A power-off refused for a block is asked again at most this often.
 constexpr int64_t RetryIntervalMs = 1000;
 
-QString Joined(const std::vector<std::u16string>& lines) {
-    QStringList parts;
-    for (const auto& line : lines) parts << QString::fromStdU16String(line);
-    return parts.join(QLatin1Char('\n'));
-}
-
 }  // namespace
 
-TDlgMain::TClockSource TDlgMain::SetClockSource(TClockSource source) {
+TAppointment::TClockSource TAppointment::SetClockSource(TClockSource source) {
     return std::exchange(CurrentClock, source != nullptr ? source : &SystemNow);
 }
 
-deadline::TNow TDlgMain::Now() {
+deadline::TNow TAppointment::Now() {
     return CurrentClock();
 }
 
-void TDlgMain::SetUpAppointment() {
-    LBL_Warning = new QLabel(this);
-    LBL_Warning->setObjectName(QStringLiteral("LBL_Warning"));
-    LBL_Warning->setTextFormat(Qt::PlainText);  // it names other programs' texts
-    LBL_Warning->setWordWrap(true);
-    LBL_Warning->setMargin(4);
-    LBL_Warning->setStyleSheet(
-        QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
-                       "1px solid #d9a400; }"));
-    LBL_Warning->setAccessibleName(QString::fromUtf16(Tr(u"Power-off warning", u"Avviso sullo spegnimento")));
-    LBL_Warning->hide();
-
-    PM_MoreTime = new QMenu(this);
-    PM_MoreTime->setObjectName(QStringLiteral("PM_MoreTime"));
-    struct TItem {
-        QAction** action;
-        const char* name;
-        const char16_t *english, *italian;
-        int32_t seconds;
-    };
-    const TItem items[] = {
-        {&PM_Add5, "PM_Add5", u"Add 5 minutes", u"Aggiungi 5 minuti", 5 * 60},
-        {&PM_Add15, "PM_Add15", u"Add 15 minutes", u"Aggiungi 15 minuti", 15 * 60},
-        {&PM_Add60, "PM_Add60", u"Add 1 hour", u"Aggiungi 1 ora", 60 * 60},
-    };
-    for (const TItem& item : items) {
-        *item.action = PM_MoreTime->addAction(QString::fromUtf16(Tr(item.english, item.italian)));
-        (*item.action)->setObjectName(QString::fromLatin1(item.name));
-        const int32_t seconds = item.seconds;
-        connect(*item.action, &QAction::triggered, this, [this, seconds] { AddTime(seconds); });
-    }
-    // A right-click anywhere on the window; its labels pass the click on.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (Counting && !BlockedWait) PM_MoreTime->popup(mapToGlobal(pos));
-    });
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
-          QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
-          QKeySequence(QChar(0x2212).unicode())}) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, &TDlgMain::PM_MoreTimePopup);
-    }
+TAppointment::TAppointment(TAppointmentWindow& window) : Window(window) {
+    RetryTimer.setSingleShot(true);
+    QObject::connect(&RetryTimer, &QTimer::timeout, &RetryTimer, [this] { RetryPowerOff(); });
 }
 
-void TDlgMain::PM_MoreTimePopup() {
-    if (!Counting || BlockedWait || PM_MoreTime->isVisible()) return;
-    PM_MoreTime->popup(PB_Progress->mapToGlobal(QPoint(0, PB_Progress->height())));
-    PM_MoreTime->setActiveAction(PM_Add5);
-}
+TAppointment::~TAppointment() = default;
 
 // ------------------------------------------------------------------ counting
 
-void TDlgMain::StartCounting(bool afterWaiting) {
+void TAppointment::StartCounting(int32_t seconds, std::optional<int64_t> wallTarget, bool afterWaiting) {
     const deadline::TNow now = Now();
-    const deadline::TClock clock = WallClockTarget ? deadline::TClock::Wall : deadline::TClock::Boot;
-    Deadline = !afterWaiting && WallClockTarget ? deadline::AtWallTime(*WallClockTarget)
-                                                : deadline::After(clock, SecondsLeft, now);
+    const deadline::TClock clock = wallTarget ? deadline::TClock::Wall : deadline::TClock::Boot;
+    Deadline = !afterWaiting && wallTarget ? deadline::AtWallTime(*wallTarget)
+                                           : deadline::After(clock, seconds, now);
     LastLook = deadline::FirstLook(Deadline, now);
     Counting = true;
-    PreviousShown = -1;
-    SecondsLeft = deadline::ShownSeconds(LastLook.RemainingMs);
-    Update();
-    if (SecondsLeft != 0) {
-        ArmTimer(deadline::DelayToNextChange(LastLook.RemainingMs));
+    const int32_t shown = deadline::ShownSeconds(LastLook.RemainingMs);
+    Window.ShowSeconds(shown, true);
+    if (shown != 0) {
+        Window.ArmTimer(deadline::DelayToNextChange(LastLook.RemainingMs));
     } else if (afterWaiting) {
-        PowerOffAtZero();
+        Window.PowerOff();
     } else {
         // Nothing left to count: power off as soon as the show is complete.
-        QMetaObject::invokeMethod(this, &TDlgMain::PowerOffAtZero, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &RetryTimer, [this] { Window.PowerOff(); }, Qt::QueuedConnection);
     }
 }
 
-void TDlgMain::ArmTimer(int64_t delayMs) {
-    TM_Timer->start(static_cast<int>(std::clamp<int64_t>(delayMs, 1, INT_MAX)));
-}
-
-void TDlgMain::TM_TimerEvent() {
+void TAppointment::TimerEvent() {
     // A timer event that arrives once the count is over changes nothing.
-    if (!Counting || PowerOffRequested) return;
+    if (!Counting || Requested) return;
     const deadline::TTick tick = deadline::Evaluate(Deadline, LastLook, Now());
     Deadline = tick.Deadline;
     LastLook = tick.Look;
@@ -135,27 +69,26 @@ void TDlgMain::TM_TimerEvent() {
         case deadline::TStep::Rerun:
             // The end passed while the machine slept: whoever opens it gets
             // the last seconds again, red and ticking, to abort.
-            SetRed(true);
+            Window.ShowRed(true);
             ShowCount(tick.Seconds);
-            ArmTimer(tick.NextInMs);
+            Window.ArmTimer(tick.NextInMs);
             break;
         case deadline::TStep::Count:
-            if (tick.Seconds != SecondsLeft) ShowCount(tick.Seconds);
-            ArmTimer(tick.NextInMs);
+            if (tick.Seconds != Window.ShownSeconds()) ShowCount(tick.Seconds);
+            Window.ArmTimer(tick.NextInMs);
             break;
         case deadline::TStep::PowerOff:
             ShowCount(0);
             // The tick of the zero display plays on by itself: the request
             // is made now.
-            PowerOffAtZero();
+            Window.PowerOff();
             break;
     }
 }
 
-void TDlgMain::ShowCount(int32_t seconds) {
-    const int32_t previous = SecondsLeft;
-    SecondsLeft = seconds;
-    Update();
+void TAppointment::ShowCount(int32_t seconds) {
+    const int32_t previous = Window.ShownSeconds();
+    Window.ShowSeconds(seconds, false);
     if (deadline::Crosses(previous, seconds, deadline::FirstNoticeSeconds) &&
         seconds > deadline::LastNoticeSeconds)
         Notice(seconds);
@@ -165,32 +98,30 @@ void TDlgMain::ShowCount(int32_t seconds) {
     }
 }
 
-void TDlgMain::AddTime(int32_t seconds) {
-    if (!Counting || PowerOffRequested || BlockedWait || seconds <= 0) return;
+bool TAppointment::CanAddTime() const {
+    return Counting && !Blocked;
+}
+
+void TAppointment::AddTime(int32_t seconds) {
+    if (!CanAddTime() || Requested || seconds <= 0) return;
     const deadline::TNow now = Now();
     const int64_t added = deadline::AddTime(Deadline, seconds, now);
     if (added == 0) return;
     const int64_t remaining = deadline::RemainingMs(Deadline, now);
     LastLook = {now.Awake, remaining};
-    SecondsTotal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{SecondsTotal} + added, 1, INT32_MAX));
-    PB_Progress->setRange(0, SecondsTotal);
     const int32_t shown = deadline::ShownSeconds(remaining);
     // Out of the last seconds again: the red and the ticking stop.
-    if (Red && shown > countdown::LastSeconds) SetRed(false);
-    // Room for the longer count (never less than the start had), and the
-    // hours and minutes come back when the count has them again.
-    FitToCount(SecondsTotal);
-    if (LBL_Warning->isVisibleTo(this)) ShowWarning();
-    ShowCountdown(true);
+    if (Window.IsRed() && shown > countdown::LastSeconds) Window.ShowRed(false);
+    Window.GrowCount(added);
     // A notice shown before is out of date now.
     if (Desktop) Desktop->CloseNotice();
     ShowCount(shown);
-    ArmTimer(deadline::DelayToNextChange(remaining));
+    Window.ArmTimer(deadline::DelayToNextChange(remaining));
 }
 
 // ------------------------------------------------------------ the desktop
 
-void TDlgMain::StartDesktop() {
+void TAppointment::StartDesktop() {
     if (!Desktop) {
         Desktop = MakeDesktopPower();
         TDesktopPower::TEvents events;
@@ -198,11 +129,11 @@ void TDlgMain::StartDesktop() {
                                 std::vector<platform::LoginInhibitor> locks) { OnOutlook(ability, locks); };
         events.ShutdownStarting = [this] {
             // Someone else powers off or reboots: end quietly, asking nothing.
-            if (isVisible()) close();
+            if (Window.IsOpen()) Window.Abort();
         };
         events.Resumed = [this] {
             // The true time left at once, not at the next timer event.
-            if (Counting) TM_TimerEvent();
+            if (Counting) TimerEvent();
         };
         events.ShutdownBlock = [this](bool blocked) { OnShutdownBlock(blocked); };
         events.NoticeAction = [this](const std::string& action) { OnNoticeAction(action); };
@@ -212,42 +143,27 @@ void TDlgMain::StartDesktop() {
     Desktop->AskOutlook();
 }
 
-void TDlgMain::StopDesktop() {
+void TAppointment::Stop() {
+    Counting = false;
+    Blocked = false;
     if (!Desktop) return;
     Desktop->FollowShutdownBlock(false);
     Desktop->Release();
 }
 
-void TDlgMain::OnOutlook(power_outlook::TAbility ability,
-                         const std::vector<platform::LoginInhibitor>& locks) {
+void TAppointment::OnOutlook(power_outlook::TAbility ability,
+                             const std::vector<platform::LoginInhibitor>& locks) {
     OutlookLines = power_outlook::WarningLines(ability, locks, Italian());
     OutlookLocks = locks;
-    ShowWarning();
+    ShowOutlook();
 }
 
-void TDlgMain::ShowWarning() {
-    const std::vector<std::u16string> lines =
-        BlockedWait ? power_outlook::BlockedWaitLines(OutlookLocks, BlockRefusal, Italian()) : OutlookLines;
-    if (!LBL_Warning->isVisibleTo(this)) BaseHeight = height();
-    if (lines.empty()) {
-        if (LBL_Warning->isVisibleTo(this)) setFixedSize(width(), BaseHeight);
-        LBL_Warning->hide();
-        return;
-    }
-    // Under the button, as wide as the panel; the window grows to hold it
-    // and the countdown stays as it is.
-    const QString text = Joined(lines);
-    LBL_Warning->setText(text);
-    LBL_Warning->setAccessibleDescription(text);
-    const int width = PN_CountDown->width();
-    const int top = BT_Abort->geometry().bottom() + 1 + PN_CountDown->y();
-    const int textHeight = LBL_Warning->heightForWidth(width);
-    LBL_Warning->setGeometry(PN_CountDown->x(), top, width, textHeight);
-    LBL_Warning->show();
-    setFixedSize(this->width(), top + textHeight + PN_CountDown->y());
+void TAppointment::ShowOutlook() {
+    Window.ShowWarning(Blocked ? power_outlook::BlockedWaitLines(OutlookLocks, BlockRefusal, Italian())
+                               : OutlookLines);
 }
 
-void TDlgMain::Notice(int32_t seconds) {
+void TAppointment::Notice(int32_t seconds) {
     if (!Desktop) return;
     const int32_t minutes = deadline::NoticeMinutes(seconds);
     std::u16string summary;
@@ -264,28 +180,38 @@ void TDlgMain::Notice(int32_t seconds) {
     Desktop->Notify(notice);
 }
 
-void TDlgMain::OnNoticeAction(const std::string& action) {
-    if (!isVisible()) return;
+void TAppointment::OnNoticeAction(const std::string& action) {
+    if (!Window.IsOpen()) return;
     if (action == "abort") {
-        BT_AbortClick();
+        Window.Abort();
     } else if (action == "add-15") {
         AddTime(NoticeMoreSeconds);
     } else if (action == "default") {
-        raise();
-        activateWindow();
+        Window.BringForward();
     }
 }
 
 // ------------------------------------------------------ a blocked power-off
 
-void TDlgMain::EnterBlockedWait() {
-    BlockedWait = true;
+bool TAppointment::BeginPowerOff() {
+    if (Requested) return false;
+    Requested = true;
+    InPowerOff = true;
+    Counting = false;
+    // The suspend lock and the notice go before the request is made.
+    if (Desktop) Desktop->Release();
+    return true;
+}
+
+void TAppointment::WaitForBlock() {
+    InPowerOff = false;
+    Blocked = true;
     // The next request, once the block ends, is allowed through.
-    PowerOffRequested = false;
+    Requested = false;
     BlockRefusal = platform::LastErrorText();
     LastAttemptAwake = Now().Awake;
-    show();
-    ShowWarning();
+    Window.ShowAgain();
+    ShowOutlook();
     if (Desktop) {
         // Waiting, too, holds the automatic suspend off.
         Desktop->HoldOffSuspend(true);
@@ -295,22 +221,18 @@ void TDlgMain::EnterBlockedWait() {
     }
 }
 
-void TDlgMain::OnShutdownBlock(bool blocked) {
-    if (!BlockedWait || blocked) return;
+void TAppointment::OnShutdownBlock(bool blocked) {
+    if (!Blocked || blocked) return;
     RetryPowerOff();
 }
 
-void TDlgMain::RetryPowerOff() {
-    if (!BlockedWait || RetryPending) return;
+void TAppointment::RetryPowerOff() {
+    if (!Blocked || RetryTimer.isActive()) return;
     const int64_t wait = RetryIntervalMs - (Now().Awake - LastAttemptAwake);
     if (wait > 0) {
-        RetryPending = true;
-        QTimer::singleShot(static_cast<int>(wait), this, [this] {
-            RetryPending = false;
-            RetryPowerOff();
-        });
+        RetryTimer.start(static_cast<int>(wait));
         return;
     }
-    BlockedWait = false;
-    PowerOffAtZero();
+    Blocked = false;
+    Window.PowerOff();
 }

@@ -1,21 +1,25 @@
 #include "dlg_main/dlg_main.h"
 
+#include <QAction>
 #include <QEventLoopLocker>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 #include "dlg_main/countdown_display.h"
-#include "dlg_main/desktop_power.h"
 #include "dlg_main/tick_sound.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
@@ -137,10 +141,6 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Sec = ui->LBL_Sec;
     LBL_Wait = ui->LBL_Wait;
     LBL_Wait->hide();
-    FormWidth = width();
-    FormBarWidth = PB_Progress->width();
-    FormButtonWidth = BT_Abort->width();
-    FormLabelHeight = LBL_TimeLeft->height();
     for (QLabel* label : {LBL_HrsV, LBL_MinV, LBL_SecV}) PrepareNumberLabel(label);
     IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
@@ -156,9 +156,21 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     setFixedSize(size());
     setWindowIcon(ApplicationIcon());
 
+    LBL_Warning = new QLabel(this);
+    LBL_Warning->setObjectName(QStringLiteral("LBL_Warning"));
+    LBL_Warning->setTextFormat(Qt::PlainText);  // it names other programs' texts
+    LBL_Warning->setWordWrap(true);
+    LBL_Warning->setMargin(4);
+    LBL_Warning->setStyleSheet(
+        QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
+                       "1px solid #d9a400; }"));
+    LBL_Warning->setAccessibleName(QString::fromUtf16(Tr(u"Power-off warning", u"Avviso sullo spegnimento")));
+    LBL_Warning->hide();
+    Fit = std::make_unique<TCountdownFit>(TCountdownFit::TControls{this, PN_CountDown, PB_Progress,
+                                                                   LBL_TimeLeft, LBL_Wait, LBL_HrsV, LBL_MinV,
+                                                                   LBL_SecV, LBL_Sec, BT_Abort, LBL_Warning});
+
     SecondsLeft = 60;
-    StopEvent = platform::NoHandle;
-    ProcessHandles = nullptr;
     if (Italian()) {
         BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
         LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spegnimento:"));
@@ -170,8 +182,10 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");
     WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
     LoadBackgroundTile(nullptr, BackgroundTileResource);
-    WatchForEnding();
-    SetUpAppointment();
+    Ending = std::make_unique<TEndingWatch>(
+        this, [this] { TerminationSignal(); }, [this] { NativeWindowDestroyed(); });
+    Appointment = std::make_unique<TAppointment>(static_cast<TAppointmentWindow&>(*this));
+    SetUpMoreTime();
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -182,13 +196,55 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
 }
 
 TDlgMain::~TDlgMain() {
-    // A window destroyed while its watcher runs (never closed) stops it
-    // first: a running std::thread must not be destroyed.
-    if (WatchThread.joinable()) StopWatcher();
-    ReleaseNameWatch();
-    StopWatchingForEnding();
+    // A window destroyed while a wait runs (never closed) stops it first.
+    NameWait.reset();
+    Ending.reset();
     FormDestroy();
     delete ui;
+}
+
+void TDlgMain::SetUpMoreTime() {
+    PM_MoreTime = new QMenu(this);
+    PM_MoreTime->setObjectName(QStringLiteral("PM_MoreTime"));
+    struct TItem {
+        QAction** action;
+        const char* name;
+        const char16_t *english, *italian;
+        int32_t seconds;
+    };
+    const TItem items[] = {
+        {&PM_Add5, "PM_Add5", u"Add 5 minutes", u"Aggiungi 5 minuti", 5 * 60},
+        {&PM_Add15, "PM_Add15", u"Add 15 minutes", u"Aggiungi 15 minuti", 15 * 60},
+        {&PM_Add60, "PM_Add60", u"Add 1 hour", u"Aggiungi 1 ora", 60 * 60},
+    };
+    for (const TItem& item : items) {
+        *item.action = PM_MoreTime->addAction(QString::fromUtf16(Tr(item.english, item.italian)));
+        (*item.action)->setObjectName(QString::fromLatin1(item.name));
+        const int32_t seconds = item.seconds;
+        connect(*item.action, &QAction::triggered, this, [this, seconds] { AddTime(seconds); });
+    }
+    // A right-click anywhere on the window; its labels pass the click on.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (Appointment->CanAddTime()) PM_MoreTime->popup(mapToGlobal(pos));
+    });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
+          QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
+          QKeySequence(QChar(0x2212).unicode())}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &TDlgMain::PM_MoreTimePopup);
+    }
+}
+
+void TDlgMain::PM_MoreTimePopup() {
+    if (!Appointment->CanAddTime() || PM_MoreTime->isVisible()) return;
+    PM_MoreTime->popup(PB_Progress->mapToGlobal(QPoint(0, PB_Progress->height())));
+    PM_MoreTime->setActiveAction(PM_Add5);
+}
+
+void TDlgMain::AddTime(int32_t seconds) {
+    Appointment->AddTime(seconds);
 }
 
 void TDlgMain::ShowCountdown(bool visible) {
@@ -251,40 +307,40 @@ void TDlgMain::Update() {
 
 void TDlgMain::DoShow() {
     // Shown again to wait for a block to end, the window keeps its size.
-    if (!BlockedWait) FitToCount(SecondsLeft);
+    if (!Appointment->BlockedWait()) Fit->FitToCount(SecondsLeft);
     TAlphaForm::DoShow();
 }
 
 void TDlgMain::FormShow() {
     // Shown again to wait for a block to end: the count is over already.
-    if (BlockedWait) return;
+    if (Appointment->BlockedWait()) return;
     SecondsLeft = countdown::StartingCount(SecondsLeft);
-    if (ProcessHandles == nullptr && AwaitedNames.empty() && WallClockTarget)
+    const bool waiting = Awaiting(ProcessWait) || Awaiting(NameWait);
+    if (!waiting && WallClockTarget)
         // The count as the calendar has it now, which start-up took from it.
-        SecondsLeft = deadline::ShownSeconds(*WallClockTarget - Now().Wall);
+        SecondsLeft = deadline::ShownSeconds(*WallClockTarget - TAppointment::Now().Wall);
     // A zero range would make Qt's bar run its busy animation.
     PB_Progress->setRange(0, std::max(SecondsLeft, 1));
     SetProgressError(PB_Progress, false);
     SecondsTotal = SecondsLeft;
-    StartDesktop();
-    if (ProcessHandles != nullptr || !AwaitedNames.empty()) {
-        StartWatcher();
-        StartNameWatcher();
+    Appointment->StartDesktop();
+    if (waiting) {
+        for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
+            if (wait != nullptr) wait->Start();
         return;
     }
-    StartCounting(false);
+    Appointment->StartCounting(SecondsLeft, WallClockTarget, false);
+}
+
+void TDlgMain::TM_TimerEvent() {
+    Appointment->TimerEvent();
 }
 
 void TDlgMain::PowerOffAtZero() {
     // Once only, and only from a window still open: a close before zero
     // means no power-off.
-    if (PowerOffRequested || !isVisible()) return;
-    PowerOffRequested = true;
-    InPowerOff = true;
-    Counting = false;
+    if (!isVisible() || !Appointment->BeginPowerOff()) return;
     TM_Timer->stop();
-    // The suspend lock and the notice go before the request is made.
-    if (Desktop) Desktop->Release();
     // Closing the last window would end the event loop; it may end only
     // after the request and its error box.
     QEventLoopLocker keepLoop;
@@ -293,13 +349,12 @@ void TDlgMain::PowerOffAtZero() {
     hide();
     const bool requested = RequestShutdown(PowerOffFlags);
     if (!requested && platform::GetLastError().code == platform::ErrorShutdownBlocked) {
-        InPowerOff = false;
-        EnterBlockedWait();
+        Appointment->WaitForBlock();
         return;
     }
     close();
     if (!requested) ShowSystemError();
-    InPowerOff = false;
+    Appointment->EndPowerOff();
     emit Closed();
 }
 
@@ -309,28 +364,15 @@ void TDlgMain::BT_AbortClick() {
 
 void TDlgMain::FormClose() {
     TM_Timer->stop();
-    Counting = false;
-    BlockedWait = false;
-    StopDesktop();
-    if (ProcessHandles != nullptr) StopWatcher();
-    StopNameWatcher();
-    if (!InPowerOff) emit Closed();
-}
-
-void TDlgMain::SetRed(bool red) {
-    Red = red;
-    SetAlarm(LBL_Sec, red);
-    SetAlarm(LBL_SecV, red);
-    SetProgressError(PB_Progress, red);
+    Appointment->Stop();
+    for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
+        if (wait != nullptr) wait->Stop();
+    if (!Appointment->PoweringOff()) emit Closed();
 }
 
 void TDlgMain::FormDestroy() {
     FreeBackgroundTile();
     CloseProcessHandles();
-    if (StopEvent != platform::NoHandle) {
-        platform::CloseHandle(StopEvent);
-        StopEvent = platform::NoHandle;
-    }
 }
 
 bool TDlgMain::event(QEvent* event) {
@@ -347,4 +389,72 @@ bool TDlgMain::Dispatch(QEvent* message) {
         return true;
     }
     return TAlphaForm::event(message);
+}
+
+// ------------------------------------------- what the appointment asks
+
+void TDlgMain::ShowSeconds(int32_t seconds, bool first) {
+    if (first) PreviousShown = -1;
+    SecondsLeft = seconds;
+    Update();
+}
+
+void TDlgMain::SetRed(bool red) {
+    Red = red;
+    SetAlarm(LBL_Sec, red);
+    SetAlarm(LBL_SecV, red);
+    SetProgressError(PB_Progress, red);
+}
+
+void TDlgMain::ArmTimer(int64_t delayMs) {
+    TM_Timer->start(static_cast<int>(std::clamp<int64_t>(delayMs, 1, INT_MAX)));
+}
+
+void TDlgMain::GrowCount(int64_t seconds) {
+    SecondsTotal = static_cast<int32_t>(std::clamp<int64_t>(int64_t{SecondsTotal} + seconds, 1, INT32_MAX));
+    PB_Progress->setRange(0, SecondsTotal);
+    // Room for the longer count (never less than the start had), and the
+    // hours and minutes come back when the count has them again.
+    Fit->FitToCount(SecondsTotal);
+    Fit->RefitWarning();
+    ShowCountdown(true);
+}
+
+void TDlgMain::ShowWarning(const std::vector<std::u16string>& lines) {
+    QStringList parts;
+    for (const auto& line : lines) parts << QString::fromStdU16String(line);
+    Fit->ShowWarning(parts.join(QLatin1Char('\n')));
+}
+
+void TDlgMain::BringForward() {
+    raise();
+    activateWindow();
+}
+
+// ------------------------------------------------------------ ending early
+
+void TDlgMain::TerminationSignal() {
+    if (!Appointment->PowerOffRequested()) {
+        // A countdown, a wait, or the configuration dialog in front of the
+        // hidden window: aborted as the button does.
+        BT_AbortClick();
+        return;
+    }
+    // Zero was reached: the request has been made and only its error box can
+    // still be open. The program ends without waiting for an answer to it.
+    QCoreApplication::quit();
+}
+
+void TDlgMain::NativeWindowDestroyed() {
+    // Closed by another program: the countdown must not go on unseen.
+    if (isVisible()) BT_AbortClick();
+}
+
+void TDlgMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        BT_Abort->click();
+        event->accept();
+        return;
+    }
+    TAlphaForm::keyPressEvent(event);
 }

@@ -8,12 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "alphaform/alphaform.h"
-#include "dlg_main/deadline.h"
-#include "dlg_main/power_outlook.h"
+#include "dlg_main/appointment.h"
+#include "dlg_main/dlg_main_end.h"
+#include "dlg_main/dlg_main_fit.h"
+#include "dlg_main/name_watcher.h"
+#include "dlg_main/process_set.h"
+#include "dlg_main/process_wait.h"
 #include "platform/platform.h"
 
 namespace Ui {
@@ -27,14 +30,13 @@ class QFrame;
 class QKeyEvent;
 class QMenu;
 class QAction;
-class TDesktopPower;
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
-// The event the name watcher posts when no process of its names is left.
+// The event the wait by name posts when no process of its names is left.
 constexpr QEvent::Type WM_NAMESENDED = static_cast<QEvent::Type>(QEvent::User + 1);
 
-class TDlgMain : public TAlphaForm {
+class TDlgMain : public TAlphaForm, private TAppointmentWindow {
     Q_OBJECT
 public:
     explicit TDlgMain(QWidget* owner = nullptr);
@@ -49,28 +51,28 @@ public:
     std::optional<int64_t> WallClockTarget;
 
     // The clocks the countdown reads; tests put fixed ones in place.
-    using TClockSource = deadline::TNow (*)();
-    static TClockSource SetClockSource(TClockSource source);
-    static deadline::TNow Now();
+    using TClockSource = TAppointment::TClockSource;
+    static TClockSource SetClockSource(TClockSource source) { return TAppointment::SetClockSource(source); }
 
     // More time: moves the end of a running count by seconds (the menu, the
     // "+" and "-" keys, the notification's action).
     void AddTime(int32_t seconds);
 
-    // Process watcher (dlg_main/watcher.cpp).
+    // Process watcher: the processes given by id.
     bool WatchProcesses(const uint32_t* ids, int32_t count);
     // How WatchProcesses opens a process (default platform::OpenProcessForWait);
     // tests put a failing one in place. Returns the previous one.
-    using TProcessOpener = platform::Handle (*)(uint32_t pid);
-    static TProcessOpener SetProcessOpener(TProcessOpener opener);
+    using TProcessOpener = TProcessSet::TProcessOpener;
+    static TProcessOpener SetProcessOpener(TProcessOpener opener) {
+        return TProcessSet::SetProcessOpener(opener);
+    }
     void CloseProcessHandles();
-    static uint32_t WatchRoutine(TDlgMain* window);
 
-    // Waiting by name (dlg_main/name_watcher.cpp): until no process of the
-    // names is left, those started meanwhile included; together with a set
-    // of processes attached by id, the countdown starts once both are over.
-    // False when a name stands for no running process (missing is set to
-    // it) or the process table cannot be read (the last error says why).
+    // Waiting by name: until no process of the names is left, those started
+    // meanwhile included; together with a set of processes attached by id,
+    // the countdown starts once both are over. False when a name stands for
+    // no running process (missing is set to it) or the process table cannot
+    // be read (the last error says why).
     bool WatchNames(const std::vector<std::u16string>& names, std::u16string& missing);
 
     void ShowCountdown(bool visible);
@@ -104,16 +106,12 @@ public:
     // Opens PM_MoreTime over the numbers, its first item active (the keys).
     void PM_MoreTimePopup();
 
-    // Sets the caption of LBL_TimeLeft (the form's label or /LABEL). It
-    // wraps onto a second line in the room beside the logo; a longer text is
-    // elided, with the whole of it in the tooltip and the accessible name.
-    void SetTimeLeftText(const QString& text);
-    const QString& TimeLeftText() const { return FTimeLeftText; }
-    // Sets the caption of BT_Abort (the form's or /BUTTON). The button grows
-    // to fit it within the window, centred; a text longer than the window
-    // is elided, with the whole of it in the tooltip.
-    void SetAbortText(const QString& text);
-    const QString& AbortText() const { return FAbortText; }
+    // The caption of LBL_TimeLeft (the form's label or /LABEL) and of
+    // BT_Abort (the form's or /BUTTON), fitted into the window.
+    void SetTimeLeftText(const QString& text) { Fit->SetTimeLeftText(text); }
+    const QString& TimeLeftText() const { return Fit->TimeLeftText(); }
+    void SetAbortText(const QString& text) { Fit->SetAbortText(text); }
+    const QString& AbortText() const { return Fit->AbortText(); }
 
 signals:
     // The window has closed and, at zero, the power-off has been requested
@@ -124,8 +122,8 @@ protected:
     // Makes room for the count about to be shown, then shows.
     void DoShow() override;
     bool event(QEvent* event) override;
-    // Routes the watcher's WM_USER to ProcessesEnded and every other event to
-    // the base form.
+    // Routes the watchers' WM_USER and WM_NAMESENDED to their handlers and
+    // every other event to the base form.
     bool Dispatch(QEvent* message);
     // Escape aborts, as Return does.
     void keyPressEvent(QKeyEvent* event) override;
@@ -135,118 +133,55 @@ protected:
 
 private:
     void ProcessesEnded(QEvent* message);
+    void NamesEnded(QEvent* message);
+    // A wait has ended by itself: the next one, or the count. wait is reset
+    // when it failed.
+    void WaitEnded(std::unique_ptr<TProcessWait>& wait);
     // Every wait is over: show the count and start it, or power off now.
     void CountAfterWait();
     void ShowWaitText();
+    // The window's mode follows the waits attached: the waiting text and a
+    // minimize box while one is still to end, else the numbers.
+    void ShowWaitMode();
+    static bool Awaiting(const std::unique_ptr<TProcessWait>& wait) { return wait && !wait->Ended(); }
     // At zero: close, then request the power-off, exactly once whatever else
     // is pending; a refused request shows the system's text, one refused
     // because a program blocks it waits for the block to end.
     void PowerOffAtZero();
-
-    // Sizing (dlg_main_fit.cpp). The window widens beyond its form's width
-    // when the starting count's numbers need more room than the bar gives.
-    void FitToCount(int32_t seconds);
-    void SetExtraWidth(int extra);
-    void LayoutTimeLeft();
-    void LayoutAbort();
-    QString FTimeLeftText;
-    QString FAbortText;
-    int FormWidth = 0;  // the form's own sizes, which the fitting starts from
-    int FormBarWidth = 0;
-    int FormButtonWidth = 0;
-    int FormLabelHeight = 0;
-    int ExtraWidth = 0;
-
-    // Ending early (dlg_main_end.cpp): the window destroyed by another
-    // program, and SIGTERM, SIGINT or SIGHUP, close it as Abort does.
-    class TNativeWatch;
-    void WatchForEnding();
-    void StopWatchingForEnding();
+    void SetRed(bool red);
+    void SetUpMoreTime();
     void TerminationSignal();
     void NativeWindowDestroyed();
-    TNativeWatch* NativeWatch = nullptr;  // owned
-    QObject* TerminationNotifier = nullptr;
-    platform::Handle TerminationHandle = platform::NoHandle;
 
-    // The appointment (dlg_main/appointment.cpp).
-    void SetUpAppointment();
-    void StartDesktop();
-    void StopDesktop();
-    // Starts the count from SecondsLeft (or WallClockTarget), displays it
-    // and arms the timer; at zero powers off.
-    void StartCounting(bool afterWaiting);
-    void ArmTimer(int64_t delayMs);
-    // Shows a new count and does what falls due on the way to it.
-    void ShowCount(int32_t seconds);
-    void SetRed(bool red);
-    void ShowWarning();
-    void OnOutlook(power_outlook::TAbility ability, const std::vector<platform::LoginInhibitor>& locks);
-    void OnShutdownBlock(bool blocked);
-    void OnNoticeAction(const std::string& action);
-    void Notice(int32_t seconds);
-    void EnterBlockedWait();
-    void RetryPowerOff();
+    // What the appointment asks of the window.
+    int32_t ShownSeconds() const override { return SecondsLeft; }
+    void ShowSeconds(int32_t seconds, bool first) override;
+    bool IsRed() const override { return Red; }
+    void ShowRed(bool red) override { SetRed(red); }
+    void ArmTimer(int64_t delayMs) override;
+    void GrowCount(int64_t seconds) override;
+    void ShowWarning(const std::vector<std::u16string>& lines) override;
+    void PowerOff() override { PowerOffAtZero(); }
+    bool IsOpen() const override { return isVisible(); }
+    void Abort() override { BT_AbortClick(); }
+    void ShowAgain() override { show(); }
+    void BringForward() override;
 
     Ui::TDlgMain* ui = nullptr;
-    bool PowerOffRequested = false;
-    bool InPowerOff = false;
-
-    std::unique_ptr<TDesktopPower> Desktop;
-    deadline::TDeadline Deadline;
-    deadline::TLook LastLook;
-    bool Counting = false;
-    bool Red = false;
-    int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
-    // A refused power-off waits for the locks that hold it off to go.
-    bool BlockedWait = false;
-    bool RetryPending = false;
-    std::string BlockRefusal;
-    int64_t LastAttemptAwake = 0;
-    std::vector<std::u16string> OutlookLines;
-    std::vector<platform::LoginInhibitor> OutlookLocks;
-    int BaseHeight = 0;  // the window's height without the warning
-
-    // Watcher state. While the watcher thread runs only it writes the
-    // entries and the count; the window reads them again only after the
-    // thread's posted event or after joining it.
-    void StartWatcher();  // FormShow: starts WatchRoutine on WatchThread
-    void StopWatcher();   // FormClose: sets StopEvent and joins WatchThread
-    // Stops the watcher and closes a set attached earlier, with its event.
-    void ReleaseWatchSet();
-    // Set by the watcher thread, before its post, when its wait failed.
-    bool WatchFailed = false;
-    platform::SystemError WatchError;
-    // The event the watcher posts, made on this thread before the thread
-    // starts; WatchPosted tells, after the join, whether Qt owns it now.
-    QEvent* WatchEvent = nullptr;
-    bool WatchPosted = false;
-    platform::Handle* ProcessHandles = nullptr;
-    platform::Handle StopEvent = platform::NoHandle;
-    std::thread WatchThread;
     int32_t SecondsTotal = 0;
+    // Processes attached by id, for the waiting text.
     int32_t ProcessCount = 0;
     const char16_t* WaitTextMany = nullptr;
     const char16_t* WaitTextOne = nullptr;
-
-    // Name watcher state, handed over as the process watcher's is.
-    void StartNameWatcher();
-    void StopNameWatcher();
-    void ReleaseNameWatch();
-    void NamesEnded(QEvent* message);
-    static void NameRoutine(TDlgMain* window);
+    bool Red = false;
+    int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
+    std::unique_ptr<TCountdownFit> Fit;
+    std::unique_ptr<TAppointment> Appointment;
+    std::unique_ptr<TEndingWatch> Ending;
+    // The waits for processes by id and by name; none when not waiting so.
+    std::unique_ptr<TProcessWait> ProcessWait;
+    std::unique_ptr<TProcessWait> NameWait;
     std::vector<std::u16string> AwaitedNames;  // empty: no wait by name
-    platform::Handle NameStopEvent = platform::NoHandle;
-    std::thread NameThread;
-    QEvent* NameEvent = nullptr;
-    bool NamePosted = false;
-    bool NameFailed = false;
-    platform::SystemError NameError;
 };
 
 extern TDlgMain* DlgMain;
-
-// The ids of the running processes the names stand for (dlg_main/
-// name_watcher.cpp). False when a name stands for none (missing is set to
-// it) or the process table cannot be read (the last error says why).
-bool FindNamedProcesses(const std::vector<std::u16string>& names, std::vector<uint32_t>& ids,
-                        std::u16string& missing);

@@ -1,7 +1,7 @@
-// The countdown window fits what it is given: the label wraps onto a second
-// line and is elided beyond it, the button grows to its text, and the window
-// widens for a count whose numbers would not fit over the progress bar.
+#include "dlg_main/dlg_main_fit.h"
+
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,7 +13,6 @@
 #include <string>
 
 #include "dlg_main/countdown_display.h"
-#include "dlg_main/dlg_main.h"
 
 namespace {
 
@@ -54,21 +53,28 @@ QString WithoutMnemonic(QString text) {
 
 }  // namespace
 
-void TDlgMain::SetTimeLeftText(const QString& text) {
+TCountdownFit::TCountdownFit(const TControls& controls)
+    : C(controls),
+      FormWidth(controls.Window->width()),
+      FormBarWidth(controls.PB_Progress->width()),
+      FormButtonWidth(controls.BT_Abort->width()),
+      FormLabelHeight(controls.LBL_TimeLeft->height()) {}
+
+void TCountdownFit::SetTimeLeftText(const QString& text) {
     FTimeLeftText = text;
     LayoutTimeLeft();
 }
 
-void TDlgMain::SetAbortText(const QString& text) {
+void TCountdownFit::SetAbortText(const QString& text) {
     FAbortText = text;
     LayoutAbort();
 }
 
-void TDlgMain::LayoutTimeLeft() {
-    QLabel* label = LBL_TimeLeft;
+void TCountdownFit::LayoutTimeLeft() {
+    QLabel* label = C.LBL_TimeLeft;
     label->ensurePolished();
     // The room beside the logo, up to the right edge of the bar.
-    const int room = PB_Progress->x() + PB_Progress->width() - label->x();
+    const int room = C.PB_Progress->x() + C.PB_Progress->width() - label->x();
     const QFontMetrics metrics(label->font());
     QStringList lines = WrapText(FTimeLeftText, label->font(), room);
     const bool elided = lines.size() > LabelLines;
@@ -89,11 +95,11 @@ void TDlgMain::LayoutTimeLeft() {
     label->raise();
 }
 
-void TDlgMain::LayoutAbort() {
-    QPushButton* button = BT_Abort;
+void TCountdownFit::LayoutAbort() {
+    QPushButton* button = C.BT_Abort;
     button->setText(FAbortText);
     button->ensurePolished();
-    const int room = width() - 2 * ButtonMargin;
+    const int room = C.Window->width() - 2 * ButtonMargin;
     const int wanted = std::max(FormButtonWidth, button->sizeHint().width());
     const bool elided = wanted > room;
     if (elided) {
@@ -107,17 +113,17 @@ void TDlgMain::LayoutAbort() {
     button->setToolTip(elided ? WithoutMnemonic(FAbortText) : QString());
     button->setAccessibleName(elided ? WithoutMnemonic(FAbortText) : QString());
     const int buttonWidth = std::min(wanted, room);
-    button->setGeometry((width() - buttonWidth) / 2, button->y(), buttonWidth, button->height());
+    button->setGeometry((C.Window->width() - buttonWidth) / 2, button->y(), buttonWidth, button->height());
 }
 
-void TDlgMain::FitToCount(int32_t seconds) {
+void TCountdownFit::FitToCount(int32_t seconds) {
     // The count only falls, so the group of numbers is widest at its start;
     // each digit is measured as the widest one, whatever the font.
-    QLabel* numbers[] = {LBL_HrsV, LBL_MinV, LBL_SecV};
+    QLabel* numbers[] = {C.LBL_HrsV, C.LBL_MinV, C.LBL_SecV};
     QChar widest = QLatin1Char('0');
     int widestAdvance = 0;
     for (QLabel* label : numbers) label->ensurePolished();
-    const QFontMetrics metrics(LBL_SecV->font());
+    const QFontMetrics metrics(C.LBL_SecV->font());
     for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
         const int advance = metrics.horizontalAdvance(QChar(digit));
         if (advance > widestAdvance) {
@@ -125,7 +131,7 @@ void TDlgMain::FitToCount(int32_t seconds) {
             widest = QChar(digit);
         }
     }
-    LBL_Sec->ensurePolished();
+    C.LBL_Sec->ensurePolished();
     const auto measure = [&](countdown::TNumber number, const std::string& text) {
         QLabel* label = numbers[static_cast<int>(number)];
         const QString saved = label->text();
@@ -134,27 +140,53 @@ void TDlgMain::FitToCount(int32_t seconds) {
         label->setText(saved);
         return width;
     };
-    const int needed = countdown::GroupWidth(std::max(seconds, 0), LBL_Sec->sizeHint().width(), measure);
+    const int needed = countdown::GroupWidth(std::max(seconds, 0), C.LBL_Sec->sizeHint().width(), measure);
     SetExtraWidth(std::max(0, needed - FormBarWidth));
 }
 
-void TDlgMain::SetExtraWidth(int extra) {
+void TCountdownFit::SetExtraWidth(int extra) {
     if (extra == ExtraWidth) return;
     const int grow = extra - ExtraWidth;
     ExtraWidth = extra;
-    const QPoint at = pos();
-    setFixedSize(FormWidth + extra, height());
-    for (QWidget* widget : {static_cast<QWidget*>(PN_CountDown), static_cast<QWidget*>(PB_Progress),
-                            static_cast<QWidget*>(LBL_Wait)})
+    const QPoint at = C.Window->pos();
+    C.Window->setFixedSize(FormWidth + extra, C.Window->height());
+    for (QWidget* widget : {static_cast<QWidget*>(C.PN_CountDown), static_cast<QWidget*>(C.PB_Progress),
+                            static_cast<QWidget*>(C.LBL_Wait)})
         widget->resize(widget->width() + grow, widget->height());
     LayoutTimeLeft();
     LayoutAbort();
     // The window keeps its centre, within the screen.
-    QRect moved(at.x() - grow / 2, at.y(), frameGeometry().width(), frameGeometry().height());
-    if (QScreen* screen = this->screen()) {
+    QRect moved(at.x() - grow / 2, at.y(), C.Window->frameGeometry().width(),
+                C.Window->frameGeometry().height());
+    if (QScreen* screen = C.Window->screen()) {
         const QRect area = screen->availableGeometry();
         if (moved.right() > area.right()) moved.moveRight(area.right());
         if (moved.left() < area.left()) moved.moveLeft(area.left());
     }
-    move(moved.topLeft());
+    C.Window->move(moved.topLeft());
+}
+
+void TCountdownFit::ShowWarning(const QString& text) {
+    FWarningText = text;
+    QLabel* label = C.LBL_Warning;
+    QWidget* window = C.Window;
+    if (!label->isVisibleTo(window)) BaseHeight = window->height();
+    if (text.isEmpty()) {
+        if (label->isVisibleTo(window)) window->setFixedSize(window->width(), BaseHeight);
+        label->hide();
+        return;
+    }
+    // Under the button, as wide as the panel; the countdown stays as it is.
+    label->setText(text);
+    label->setAccessibleDescription(text);
+    const int width = C.PN_CountDown->width();
+    const int top = C.BT_Abort->geometry().bottom() + 1 + C.PN_CountDown->y();
+    const int textHeight = label->heightForWidth(width);
+    label->setGeometry(C.PN_CountDown->x(), top, width, textHeight);
+    label->show();
+    window->setFixedSize(window->width(), top + textHeight + C.PN_CountDown->y());
+}
+
+void TCountdownFit::RefitWarning() {
+    if (C.LBL_Warning->isVisibleTo(C.Window)) ShowWarning(FWarningText);
 }

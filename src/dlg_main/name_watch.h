@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dlg_main/watch_rules.h"
 #include "platform/platform.h"
 
 namespace name_watch {
@@ -54,7 +55,8 @@ struct Services {
     std::function<void(Handle)> close;
 };
 
-enum class Outcome { AllEnded, Stopped, Failed };
+// The same outcomes as a wait for processes given by id.
+using Outcome = watch_rules::WatchOutcome;
 
 // Waits until no process of the names is left. It opens each matching
 // process (at most platform::MaximumWaitProcesses at a time: the others are

@@ -1,146 +1,116 @@
-// The countdown window's process watcher: attaching the processes, the
-// watcher thread, and the switch back to the countdown when they have ended.
-// The thread touches no control; it posts WM_USER, which Dispatch hands to
-// ProcessesEnded on the user-interface thread.
-#include <QCoreApplication>
+// The countdown window's side of its waits for processes, by id and by name:
+// attaching them, the switch to the waiting mode, and the switch back to the
+// countdown when every wait has ended. The waits' threads touch no control;
+// they post WM_USER and WM_NAMESENDED, which Dispatch hands to the handlers.
+#include <QFontMetrics>
 #include <QLabel>
-#include <QTimer>
-#include <new>
 #include <utility>
 
 #include "dlg_main/dlg_main.h"
-#include "dlg_main/watch_rules.h"
 #include "services/shutdown.h"
-
-namespace {
-
-TDlgMain::TProcessOpener CurrentOpener = &platform::OpenProcessForWait;
-
-const watch_rules::OpenServices SystemOpen{[](uint32_t pid) { return CurrentOpener(pid); },
-                                           platform::CreateAutoResetEvent, platform::CloseHandle};
-
-}  // namespace
-
-TDlgMain::TProcessOpener TDlgMain::SetProcessOpener(TProcessOpener opener) {
-    return std::exchange(CurrentOpener, opener != nullptr ? opener : &platform::OpenProcessForWait);
-}
+#include "services/texts.h"
 
 bool TDlgMain::WatchProcesses(const uint32_t* ids, int32_t count) {
-    ReleaseWatchSet();
-    // One wait covers the processes and the stop event: refuse what it
-    // cannot cover rather than fail every wait later.
-    if (!watch_rules::AcceptableCount(count)) {
-        platform::SetLastError(platform::ErrorInvalidParameter);
-        return false;
+    // A second set (the configuration dialog's choice after /PID or /NAME)
+    // replaces what was attached before: its handles and events are closed,
+    // and the window is back in counting mode until the new set is attached.
+    if (ProcessWait || NameWait) {
+        NameWait.reset();
+        CloseProcessHandles();
+        ShowWaitMode();
     }
+    auto processes = std::make_unique<TProcessSet>();
+    platform::Handle stopEvent = platform::NoHandle;
+    if (!processes->Open(ids, count, stopEvent)) return false;
     ProcessCount = count;
-    auto* handles = new (std::nothrow) platform::Handle[count + 1];
-    if (handles == nullptr) {
-        platform::SetLastError(platform::ErrorNotEnoughMemory);
-        return false;
-    }
-    if (!watch_rules::OpenWatchSet(ids, count, handles, StopEvent, SystemOpen)) {
-        delete[] handles;
-        return false;
-    }
-    ProcessHandles = handles;
-    ShowCountdown(false);
-    ShowWaitText();
-    // Waiting may take long: the window can be minimized meanwhile.
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    ProcessWait = std::make_unique<TProcessWait>(this, WM_USER, stopEvent, std::move(processes));
+    ShowWaitMode();
     return true;
 }
 
-void TDlgMain::ReleaseWatchSet() {
-    // A second set (the configuration dialog's choice after /PID) replaces
-    // the first: its handles and event are closed, and the window is back in
-    // counting mode until the new set is attached.
-    ReleaseNameWatch();
-    if (ProcessHandles == nullptr && StopEvent == platform::NoHandle) return;
-    StopWatcher();
-    CloseProcessHandles();
-    platform::CloseHandle(StopEvent);
-    StopEvent = platform::NoHandle;
-    ShowCountdown(true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-}
-
 void TDlgMain::CloseProcessHandles() {
-    if (ProcessHandles == nullptr) return;
-    watch_rules::CloseWatchSet(ProcessHandles, ProcessCount, platform::CloseHandle);
-    delete[] ProcessHandles;
-    ProcessHandles = nullptr;
+    // The wait lets go of the processes still held and of its stop event.
+    ProcessWait.reset();
 }
 
-uint32_t TDlgMain::WatchRoutine(TDlgMain* window) {
-    auto post = [window] {
-        window->WatchPosted = true;
-        QCoreApplication::postEvent(window, window->WatchEvent);
-    };
-    const watch_rules::WatchServices services{
-        platform::WaitForAny,
-        platform::CloseHandle,
-        post,
-        [window, post] {
-            // The last error is per thread: its text is taken here and shown
-            // by the user-interface thread.
-            window->WatchError =
-                platform::SystemError{platform::GetLastError().code, platform::LastErrorText()};
-            window->WatchFailed = true;
-            post();
-        },
-    };
-    watch_rules::WatchLoop(window->ProcessHandles, window->ProcessCount, services);
-    return 0;
-}
-
-void TDlgMain::StartWatcher() {
-    if (ProcessHandles == nullptr || WatchThread.joinable()) return;
-    WatchFailed = false;
-    WatchPosted = false;
-    // Made here rather than on the watcher thread, so that all the thread
-    // hands over is ordered by its start and by the event queue.
-    WatchEvent = new QEvent(WM_USER);
-    WatchThread = std::thread(WatchRoutine, this);
-}
-
-void TDlgMain::StopWatcher() {
-    if (!WatchThread.joinable()) return;
-    platform::SetEvent(StopEvent);
-    WatchThread.join();
-    if (WatchPosted) {
-        // The last process ended together with the stop request and its
-        // event is on its way: a window that is closing starts no countdown
-        // and no power-off from it.
-        QCoreApplication::removePostedEvents(this, WM_USER);
-    } else {
-        delete WatchEvent;
+bool TDlgMain::WatchNames(const std::vector<std::u16string>& names, std::u16string& missing) {
+    if (NameWait) {
+        NameWait.reset();
+        ShowWaitMode();
     }
-    WatchEvent = nullptr;
+    std::vector<uint32_t> ids;
+    if (!FindNamedProcesses(names, ids, missing)) return false;
+    if (names.empty()) return true;
+    const platform::Handle stopEvent = platform::CreateAutoResetEvent();
+    if (stopEvent == platform::NoHandle) return false;
+    AwaitedNames = names;
+    NameWait =
+        std::make_unique<TProcessWait>(this, WM_NAMESENDED, stopEvent, std::make_unique<TNameSource>(names));
+    ShowWaitMode();
+    return true;
+}
+
+void TDlgMain::ShowWaitMode() {
+    const bool waiting = Awaiting(ProcessWait) || Awaiting(NameWait);
+    ShowCountdown(!waiting);
+    // Waiting may take long: the window can be minimized meanwhile.
+    setWindowFlag(Qt::WindowMinimizeButtonHint, waiting);
+    if (waiting) ShowWaitText();
+}
+
+void TDlgMain::ShowWaitText() {
+    QString text;
+    if (!Awaiting(NameWait)) {
+        text = QString::fromUtf16(ProcessCount > 1 ? WaitTextMany : WaitTextOne);
+    } else {
+        // The names, and the processes awaited by id beside them.
+        text = QString::fromUtf16(Tr(u"Waiting for ", u"Attendo "));
+        for (size_t i = 0; i < AwaitedNames.size(); ++i) {
+            if (i > 0) text += QStringLiteral(", ");
+            text += QString::fromStdU16String(AwaitedNames[i]);
+        }
+        if (Awaiting(ProcessWait) && ProcessCount > 0) {
+            text += QString::fromUtf16(Tr(u" and ", u" e "));
+            text += ProcessCount == 1
+                        ? QString::fromUtf16(Tr(u"1 process", u"1 processo"))
+                        : QString::number(ProcessCount) + QString::fromUtf16(Tr(u" processes", u" processi"));
+        }
+        text += QStringLiteral(" ...");
+    }
+    const QString whole = text;
+    // A long list of names is shortened to the label; the whole text stays
+    // in the tooltip and for screen readers.
+    if (Awaiting(NameWait))
+        text = LBL_Wait->fontMetrics().elidedText(text, Qt::ElideRight, LBL_Wait->width());
+    LBL_Wait->setText(text);
+    LBL_Wait->setToolTip(whole);
+    LBL_Wait->setAccessibleName(whole);
 }
 
 void TDlgMain::ProcessesEnded(QEvent* message) {
     message->accept();
-    // The watcher posts as its last act, so this join returns at once; it
-    // hands the array back to this thread and leaves no thread to stop.
-    if (WatchThread.joinable()) WatchThread.join();
-    WatchEvent = nullptr;                   // this event, which Qt frees
-    if (ProcessHandles == nullptr) return;  // posted for a set released since
+    WaitEnded(ProcessWait);
+}
 
-    if (WatchFailed) {
+void TDlgMain::NamesEnded(QEvent* message) {
+    message->accept();
+    WaitEnded(NameWait);
+}
+
+void TDlgMain::WaitEnded(std::unique_ptr<TProcessWait>& wait) {
+    // A wait released since took its event back; one still running has
+    // posted as its last act.
+    if (!wait || !wait->Running()) return;
+    if (!wait->Finish()) {
         // The wait itself failed: nothing more can be watched. Report the
         // system's text and end without a power-off.
-        WatchFailed = false;
-        CloseProcessHandles();
-        platform::SetLastError(WatchError.code, WatchError.text);
+        wait.reset();
         ShowSystemError();
         close();
         return;
     }
-
-    CloseProcessHandles();
-    // Processes awaited by name keep the window waiting.
-    if (!AwaitedNames.empty()) {
+    // Another wait keeps the window waiting.
+    if (Awaiting(ProcessWait) || Awaiting(NameWait)) {
         ShowWaitText();
         return;
     }
@@ -151,5 +121,5 @@ void TDlgMain::CountAfterWait() {
     ShowCountdown(true);
     if (SecondsLeft != 0 && isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    StartCounting(true);
+    Appointment->StartCounting(SecondsLeft, WallClockTarget, true);
 }

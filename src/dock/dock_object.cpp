@@ -1,9 +1,8 @@
 #include "dock/dock_object.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <algorithm>
-
-#include "alphaform/alphaform.h"
 
 namespace {
 
@@ -25,6 +24,11 @@ dock_rules::TSiteGeometry GeometryOf(QWidget* site) {
 }
 
 }  // namespace
+
+void PostRedockEvent(QWidget* control, QWidget* site) {
+    if (control == nullptr) return;
+    QCoreApplication::postEvent(control, new TRedockEvent(site));
+}
 
 void RegisterDockSite(QWidget* site) {
     TSiteList& list = SiteList();
@@ -79,7 +83,7 @@ void TVcluDockObject::BeforeDestruction() {
 
 void TVcluDockObject::EndDrag(QWidget* target, int x, int y) {
     // A floating control is a top-level window.
-    if (TargetSite != nullptr && DragControl->isWindow()) TAlphaForm::PostRedock(DragControl, TargetSite);
+    if (TargetSite != nullptr && DragControl->isWindow()) PostRedockEvent(DragControl, TargetSite);
     TDragDockObject::EndDrag(target, x, y);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -14,6 +15,20 @@
 #include "dock/drag_dock_object.h"
 
 enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// The event a dockable form posts to itself to dock into a site (the
+// system's WM_REDOCK, WM_USER + 255; Qt's user events start at QEvent::User).
+constexpr QEvent::Type WM_REDOCK = static_cast<QEvent::Type>(QEvent::User + 255);
+
+class TRedockEvent : public QEvent {
+public:
+    explicit TRedockEvent(QWidget* site) : QEvent(WM_REDOCK), Site(site) {}
+    QPointer<QWidget> Site;  // a site destroyed before delivery reads as none
+};
+
+// Posts WM_REDOCK naming the site to the control; nothing without a control.
+// The base form's PostRedock and the drag object's EndDrag both post it.
+void PostRedockEvent(QWidget* control, QWidget* site);
 
 // What a dock site widget may add to a registered site: the side it keeps
 // to (which places the hot strip of a site with no size) and its dock-over

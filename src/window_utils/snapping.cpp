@@ -1,9 +1,31 @@
 #include "window_utils/snapping.h"
 
+#include <QWidget>
 #include <algorithm>
 
-#include "alphaform/alphaform.h"
 #include "window_utils/window_system.h"
+
+namespace {
+
+std::vector<TSnapForm*>& Registry() {
+    static std::vector<TSnapForm*> forms;
+    return forms;
+}
+
+}  // namespace
+
+TSnapForm::TSnapForm() {
+    Registry().push_back(this);
+}
+
+TSnapForm::~TSnapForm() {
+    auto& forms = Registry();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+const std::vector<TSnapForm*>& TSnapForm::SnapForms() {
+    return Registry();
+}
 
 // The application's forms as the snapping rules see them. It reads the
 // registry in place (no copy: snapping runs on every step of a drag), and
@@ -14,47 +36,49 @@ public:
     size_t Count() const override { return Forms().size(); }
     uint32_t Options(size_t i) const override { return i < Count() ? Forms()[i]->Options() : 0; }
     bool Docked(size_t i) const override { return i < Count() && !Forms()[i]->Floating(); }
-    bool Visible(size_t i) const override { return i < Count() && Forms()[i]->isVisible(); }
-    TRect Bounds(size_t i) const override { return window_system::OuterBounds(Forms()[i]); }
-    TRect FrameBounds(size_t i) const override { return window_system::GetFrameBounds(Forms()[i]); }
-    TRect WorkArea(size_t i) const override { return window_system::GetWorkArea(Forms()[i]); }
-    bool GroupMoved(size_t i) const override { return i < Count() && Forms()[i]->GroupMoved; }
+    bool Visible(size_t i) const override { return i < Count() && Widget(i)->isVisible(); }
+    TRect Bounds(size_t i) const override { return window_system::OuterBounds(Widget(i)); }
+    TRect FrameBounds(size_t i) const override { return window_system::GetFrameBounds(Widget(i)); }
+    TRect WorkArea(size_t i) const override { return window_system::GetWorkArea(Widget(i)); }
+    bool GroupMoved(size_t i) const override { return i < Count() && Forms()[i]->SnapGroupMoved(); }
     void SetGroupMoved(size_t i, bool moved) override {
-        if (i < Count()) Forms()[i]->GroupMoved = moved;
+        if (i < Count()) Forms()[i]->SetSnapGroupMoved(moved);
     }
     void SetWindowPos(size_t i, int32_t x, int32_t y) override {
-        window_system::SetWindowPos(Forms()[i], x, y);
+        window_system::SetWindowPos(Widget(i), x, y);
     }
 
     // Where the form stands in the list; Count() when it is not there.
-    size_t IndexOf(const TAlphaForm* form) const {
+    size_t IndexOf(const TSnapForm* form) const {
         return static_cast<size_t>(std::find(Forms().begin(), Forms().end(), form) - Forms().begin());
     }
 
 private:
-    static const std::vector<TAlphaForm*>& Forms() { return TAlphaForm::Forms(); }
+    static const std::vector<TSnapForm*>& Forms() { return TSnapForm::SnapForms(); }
+    static QWidget* Widget(size_t i) { return Forms()[i]->SnapWidget(); }
 };
 
-void SnapWindowPos(TAlphaForm* form, TWindowPos& pos) {
+void SnapWindowPos(TSnapForm* form, TWindowPos& pos) {
     TSnapFormList forms;
     const size_t index = forms.IndexOf(form);
     if (index < forms.Count()) SnapWindowPos(forms, index, pos);
 }
 
-void MoveFormGroup(TAlphaForm* form, int32_t dx, int32_t dy) {
+void MoveFormGroup(TSnapForm* form, int32_t dx, int32_t dy) {
     TSnapFormList forms;
     const size_t index = forms.IndexOf(form);
     if (index < forms.Count()) MoveFormGroup(forms, index, dx, dy);
 }
 
-bool OverlapsOtherForm(TAlphaForm* form) {
+bool OverlapsOtherForm(TSnapForm* form) {
     TSnapFormList forms;
     const size_t index = forms.IndexOf(form);
     return index < forms.Count() && OverlapsOtherForm(forms, index);
 }
 
-void PlaceForm(TAlphaForm* form, QWidget* reference, uint32_t placement) {
+void PlaceForm(TSnapForm* snapForm, QWidget* reference, uint32_t placement) {
     if (placement == 0) return;
+    QWidget* form = snapForm->SnapWidget();
     if (reference == form || (reference != nullptr && window_system::IsMinimized(reference)))
         reference = nullptr;
     TPlacement place;
@@ -68,7 +92,7 @@ void PlaceForm(TAlphaForm* form, QWidget* reference, uint32_t placement) {
         window_system::MoveWindow(form, {at->x, at->y, at->x + place.width, at->y + place.height});
 }
 
-void CenterFormOn(TAlphaForm* form, QWidget* reference) {
+void CenterFormOn(TSnapForm* form, QWidget* reference) {
     PlaceForm(form, reference, pfCentred);
 }
 

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "alphaform/alphaform.h"
+#include "window_utils/snapping.h"
 #include "window_utils/window_system.h"
 
 namespace window_system {
@@ -84,7 +84,7 @@ void SetWindowPos(QWidget* window, int32_t x, int32_t y) {
 // A docked form is moved by its site, never by these.
 void MoveWindow(QWidget* window, const TRect& outer) {
     if (!window->isWindow()) return;
-    if (auto* form = qobject_cast<TAlphaForm*>(window)) {
+    if (auto* form = dynamic_cast<TSnapForm*>(window)) {
         form->SetBounds(outer.left, outer.top, outer.Width(), outer.Height());
         return;
     }

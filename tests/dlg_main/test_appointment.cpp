@@ -14,8 +14,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "dlg_main/appointment.h"
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
 #include "services/texts.h"
@@ -441,6 +444,118 @@ TEST_F(BlockedPowerOff, AnyOtherRefusalKeepsTheBox) {
     EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("Interactive authentication required."));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed->count(), 1);
+}
+
+// ------------------------------ the appointment alone, with a recording window
+
+// Records what the appointment asks of its window; its power-off begins as
+// the window's does.
+class TRecordingWindow final : public TAppointmentWindow {
+public:
+    TAppointment* appointment = nullptr;
+    int32_t shown = -1;
+    int firstShows = 0;
+    bool red = false;
+    int64_t armedMs = -1;
+    int64_t grown = 0;
+    std::vector<std::u16string> warning;
+    int powerOffs = 0;
+    int shownAgain = 0;
+
+    int32_t ShownSeconds() const override { return shown; }
+    void ShowSeconds(int32_t seconds, bool first) override {
+        shown = seconds;
+        if (first) ++firstShows;
+    }
+    bool IsRed() const override { return red; }
+    void ShowRed(bool on) override { red = on; }
+    void ArmTimer(int64_t delayMs) override { armedMs = delayMs; }
+    void GrowCount(int64_t seconds) override { grown += seconds; }
+    void ShowWarning(const std::vector<std::u16string>& lines) override { warning = lines; }
+    void PowerOff() override {
+        if (appointment->BeginPowerOff()) ++powerOffs;
+    }
+    bool IsOpen() const override { return true; }
+    void Abort() override {}
+    void ShowAgain() override { ++shownAgain; }
+    void BringForward() override {}
+};
+
+class AppointmentAlone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appointment = std::make_unique<TAppointment>(window);
+        window.appointment = appointment.get();
+        appointment->StartDesktop();
+    }
+    void Tick(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            clock.Advance(1000);
+            appointment->TimerEvent();
+        }
+    }
+    halvane_test::FakeClock clock;
+    halvane_test::FakeDesktop desktop;
+    TRecordingWindow window;
+    std::unique_ptr<TAppointment> appointment;
+};
+
+TEST_F(AppointmentAlone, CountsToOnePowerOffAndThenNoMore) {
+    appointment->StartCounting(3, std::nullopt, false);
+    EXPECT_EQ(window.shown, 3);
+    EXPECT_EQ(window.firstShows, 1);
+    EXPECT_EQ(window.armedMs, 1000);
+    EXPECT_TRUE(appointment->CanAddTime());
+    Tick(2);
+    EXPECT_EQ(window.shown, 1);
+    EXPECT_EQ(window.powerOffs, 0);
+    Tick();
+    EXPECT_EQ(window.shown, 0);
+    EXPECT_EQ(window.powerOffs, 1);
+    EXPECT_TRUE(appointment->PowerOffRequested());
+    EXPECT_EQ(desktop.state().releases, 1) << "the locks go before the request";
+    EXPECT_FALSE(appointment->CanAddTime());
+    Tick(3);
+    appointment->AddTime(300);
+    EXPECT_EQ(window.powerOffs, 1);
+    EXPECT_EQ(window.grown, 0);
+}
+
+TEST_F(AppointmentAlone, MoreTimeInTheRedSecondsGrowsTheCountAndEndsTheRed) {
+    appointment->AddTime(300);
+    EXPECT_EQ(window.grown, 0) << "more time before any count";
+    appointment->StartCounting(20, std::nullopt, false);
+    Tick(15);
+    window.red = true;  // the window turned red at nine
+    appointment->AddTime(300);
+    EXPECT_EQ(window.grown, 300);
+    EXPECT_FALSE(window.red);
+    EXPECT_EQ(window.shown, 305);
+    EXPECT_EQ(desktop.state().closedNotices, 1) << "a notice shown before is out of date";
+    Tick(305);
+    EXPECT_EQ(window.powerOffs, 1);
+}
+
+TEST_F(AppointmentAlone, ABlockedPowerOffWaitsOnScreenUntilTheBlockEnds) {
+    appointment->StartCounting(1, std::nullopt, false);
+    Tick();
+    ASSERT_EQ(window.powerOffs, 1);
+    platform::SetLastError(platform::ErrorShutdownBlocked, "Operation inhibited by \"Backup tool\".");
+    appointment->WaitForBlock();
+    EXPECT_TRUE(appointment->BlockedWait());
+    EXPECT_FALSE(appointment->PoweringOff());
+    EXPECT_FALSE(appointment->PowerOffRequested());
+    EXPECT_FALSE(appointment->CanAddTime());
+    EXPECT_EQ(window.shownAgain, 1);
+    ASSERT_FALSE(window.warning.empty());
+    EXPECT_TRUE(desktop.state().following);
+    EXPECT_TRUE(desktop.state().holding);
+    desktop.events().ShutdownBlock(true);
+    Tick();
+    EXPECT_EQ(window.powerOffs, 1) << "asked again while the block holds";
+    desktop.events().ShutdownBlock(false);
+    EXPECT_EQ(window.powerOffs, 2);
+    EXPECT_FALSE(appointment->BlockedWait());
 }
 
 }  // namespace

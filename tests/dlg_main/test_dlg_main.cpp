@@ -22,6 +22,7 @@
 #include "dlg_main/tick_sound.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
+#include "support/close_window.h"
 #include "support/countdown_window.h"
 #include "support/fake_power.h"
 #include "window_utils/background_tile.h"
@@ -219,7 +220,7 @@ TEST_F(CountdownWindow, NumbersStaySizedToTheirTextsAsTheirDigitsChange) {
     EXPECT_EQ(window->LBL_SecV->text(), QStringLiteral("2"));
 }
 
-enum class CloseBy { Abort, ReturnKey, EscapeKey, CloseBox, Signal };
+using halvane_test::CloseBy;
 
 struct EarlyClose {
     const char* name;
@@ -235,29 +236,7 @@ TEST_P(CountdownClosedEarly, RequestsNoPowerOff) {
     const EarlyClose& c = GetParam();
     Start(c.seconds);
     Tick(c.ticksFirst);
-    switch (c.how) {
-        case CloseBy::Abort:
-            QTest::mouseClick(window->BT_Abort, Qt::LeftButton);
-            break;
-        case CloseBy::ReturnKey: {
-            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
-            QTest::keyClick(target, Qt::Key_Return);
-            break;
-        }
-        case CloseBy::EscapeKey: {
-            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
-            QTest::keyClick(target, Qt::Key_Escape);
-            break;
-        }
-        case CloseBy::CloseBox:
-            window->close();
-            break;
-        case CloseBy::Signal:
-            // Caught by the window: handled once the event loop sees it.
-            ASSERT_EQ(raise(c.signal), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
-            break;
-    }
+    halvane_test::CloseWindow(*window, c.how, c.signal);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->TM_Timer->isActive());
     EXPECT_EQ(closed->count(), 1);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dlg_main/dlg_main.h"
+#include "dlg_main/dlg_main_fit.h"
 #include "services/texts.h"
 #include "support/countdown_window.h"
 
@@ -139,6 +140,31 @@ TEST_F(CountdownWindowTest, ShrinksBackForAShorterCountShownLater) {
     EXPECT_GT(wide, 441);
     EXPECT_EQ(window->width(), 441);
     EXPECT_EQ(window->PB_Progress->width(), 283);
+}
+
+// The fitting on its own, over a window's controls: the warning under the
+// button grows the window downwards, follows a wider window, and gives the
+// height back when it goes, however often its text changed meanwhile.
+TEST_F(CountdownWindowTest, TheWarningGrowsTheWindowAndGivesItsHeightBack) {
+    window->show();
+    const int formHeight = window->height();
+    TCountdownFit fit({window.get(), window->PN_CountDown, window->PB_Progress, window->LBL_TimeLeft,
+                       window->LBL_Wait, window->LBL_HrsV, window->LBL_MinV, window->LBL_SecV,
+                       window->LBL_Sec, window->BT_Abort, window->LBL_Warning});
+    fit.ShowWarning(QStringLiteral("One line"));
+    const int oneLine = window->height();
+    EXPECT_GT(oneLine, formHeight);
+    EXPECT_GE(window->LBL_Warning->y(), window->BT_Abort->geometry().bottom());
+    fit.ShowWarning(QStringLiteral("First line\nSecond line"));
+    EXPECT_GT(window->height(), oneLine);
+    fit.FitToCount(2147483647);
+    EXPECT_GT(window->width(), 441);
+    fit.RefitWarning();
+    EXPECT_EQ(window->LBL_Warning->width(), window->PN_CountDown->width());
+    EXPECT_EQ(window->LBL_Warning->geometry().bottom() + 1 + window->PN_CountDown->y(), window->height());
+    fit.ShowWarning(QString());
+    EXPECT_FALSE(window->LBL_Warning->isVisible());
+    EXPECT_EQ(window->height(), formHeight);
 }
 
 // While the window exists it catches the ending signals; once it is gone

@@ -22,6 +22,7 @@
 #include "dlg_main/tick_sound.h"
 #include "services/texts.h"
 #include "support/box_answerer.h"
+#include "support/close_window.h"
 #include "support/countdown_window.h"
 #include "support/fake_power.h"
 #include "support/named_child.h"
@@ -248,7 +249,7 @@ TEST_F(WatchingWindow, ASecondSetReleasesTheFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
 }
 
-enum class CloseBy { Abort, ReturnKey, CloseBox };
+using halvane_test::CloseBy;
 struct CloseCase {
     const char* name;
     CloseBy how;
@@ -264,19 +265,7 @@ TEST_P(ClosedWhileWaiting, EndsTheWatcherAndPowersNothingOff) {
     ASSERT_TRUE(Watch({processes[0].Pid(), processes[1].Pid()}));
     window->SecondsLeft = c.seconds;
     window->show();
-    switch (c.how) {
-        case CloseBy::Abort:
-            QTest::mouseClick(window->BT_Abort, Qt::LeftButton);
-            break;
-        case CloseBy::ReturnKey: {
-            QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window.get();
-            QTest::keyClick(target, Qt::Key_Return);
-            break;
-        }
-        case CloseBy::CloseBox:
-            window->close();
-            break;
-    }
+    halvane_test::CloseWindow(*window, c.how);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed->count(), 1);
     // The watcher is gone: the processes ending now start nothing.
