@@ -20,6 +20,9 @@ TIER_OF_TARGET = {
     "halvane_platform": "platform",
     "halvane_calc": "platform",
     "halvane_services": "services",
+    # The translations and the code that installs them: objects linked
+    # beside the services library.
+    "halvane_translations": "services",
     "halvane_forms": "forms",
     "halvane_windows": "windows",
     "halvane_excel": "windows",

@@ -10,7 +10,7 @@ PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-too
 libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev libgtest-dev libgmock-dev \
 dbus python3 python3-dbusmock xvfb xauth xdotool x11-utils imagemagick qt6-wayland weston \
 clang clang-format libclang-rt-14-dev fonts-dejavu-core pulseaudio-utils pulseaudio \
-libreoffice-dev libreoffice-calc-nogui|libreoffice-calc xclip \
+libreoffice-dev libreoffice-calc-nogui|libreoffice-calc qt6-translations-l10n xclip \
 googletest g++-mingw-w64-x86-64-posix wine64 $*"
 
 installed() {

@@ -14,7 +14,6 @@
 
 #include "dock/dock_object.h"
 #include "platform/platform.h"
-#include "services/texts.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/snapping.h"
 #include "window_utils/window_system.h"
@@ -63,15 +62,16 @@ TAlphaForm::TAlphaForm(QWidget* owner, uint32_t options) : QWidget(owner, Qt::Wi
     FloatHeight = frameGeometry().height();
     FloatWidth = frameGeometry().width();
 
+    // The captions are the same in every language.
     PM_DockForm = new QMenu(this);
     connect(PM_DockForm, &QMenu::aboutToShow, this, &TAlphaForm::PM_DockFormPopup);
-    PM_Dock = new QAction(QString::fromUtf16(Tr(u"Dock", u"Aggancia")), this);
+    PM_Dock = new QAction(QStringLiteral("Dock"), this);
     connect(PM_Dock, &QAction::triggered, this, &TAlphaForm::PM_DockClick);
-    PM_Dockable = new QAction(QString::fromUtf16(Tr(u"Dockable", u"Agganciabile")), this);
+    PM_Dockable = new QAction(QStringLiteral("Dockable"), this);
     PM_Dockable->setCheckable(true);
     PM_Dockable->setChecked(true);
     connect(PM_Dockable, &QAction::triggered, this, &TAlphaForm::PM_DockableClick);
-    PM_UnDock = new QAction(QString::fromUtf16(Tr(u"Undock", u"Sgancia")), this);
+    PM_UnDock = new QAction(QStringLiteral("Undock"), this);
     connect(PM_UnDock, &QAction::triggered, this, &TAlphaForm::PM_UnDockClick);
     PM_DockForm->addAction(PM_Dockable);
     PM_DockForm->addAction(PM_Dock);

@@ -6,7 +6,7 @@
 #include "app/number_scan.h"
 #include "platform/ascii_text.h"
 #include "platform/platform.h"
-#include "services/texts.h"
+#include "services/command_error.h"
 
 // -------------------------------------------------------------- options
 
@@ -217,13 +217,12 @@ const OptionRule* FindOption(std::u16string_view arg) {
     return nullptr;
 }
 
-// The error's sentence, then the arguments it is about.
+// The error, and the arguments it is about.
 CommandLineResult Failure(CommandError error, const std::u16string& arguments) {
     CommandLineResult result;
     result.action = CommandAction::Error;
     result.error = error;
     result.arguments = arguments;
-    result.message = CommandErrorText(error) + u"\n" + arguments;
     return result;
 }
 

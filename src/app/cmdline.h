@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/texts.h"
+#include "services/command_error.h"
 
 // The settings of a run that the window start-up receives.
 struct RunSettings {
@@ -30,9 +30,7 @@ enum class CommandAction { Help, Error, PowerOffNow, StartWindows };
 struct CommandLineResult {
     CommandAction action = CommandAction::StartWindows;
     CommandError error = CommandError::None;
-    // The error's text in the language of LanguageId, then on a line of its
-    // own the arguments it is about, as given ("/DELAYS 00:10:00").
-    std::u16string message;
+    // The arguments the error is about, as given ("/DELAYS 00:10:00").
     std::u16string arguments;
     RunSettings settings;  // meaningful for StartWindows
 };

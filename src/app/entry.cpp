@@ -10,6 +10,7 @@
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "services/texts.h"
+#include "services/translations.h"
 
 namespace {
 
@@ -21,21 +22,20 @@ const LocalTime SystemLocalTime{
 }  // namespace
 
 int HalvaneMain(int& argc, char** argv) {
-    LanguageId = platform::GetSystemDefaultLangID() & 0x3FF;
+    InstallTranslations(platform::PreferredLanguages());
     const CommandLineResult result =
         ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime);
 
     // Qt starts only for a box, so an immediate power-off needs no display.
-    std::unique_ptr<QApplication> boxes;
+    std::unique_ptr<QCoreApplication> boxes;
     switch (result.action) {
         case CommandAction::Help:
             boxes = StartBoxApplication();
-            ShowMessageBox(nullptr, QString::fromStdU16String(HelpCaption()),
-                           QString::fromStdU16String(HelpText()), BoxIcon::Information);
+            ShowMessageBox(nullptr, HelpCaption(), HelpText(), BoxIcon::Information);
             break;
         case CommandAction::Error:
             boxes = StartBoxApplication();
-            ShowErrorMessage(result.message);
+            ShowErrorMessage(CommandErrorMessage(result.error, QString::fromStdU16String(result.arguments)));
             break;
         case CommandAction::PowerOffNow:
             if (!RequestShutdown(PowerOffFlags)) {

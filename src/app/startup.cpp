@@ -19,7 +19,7 @@ namespace {
 
 // The box for an exception that escaped: the error box with its text.
 void ShowException(const char* what) {
-    ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : "").toStdU16String());
+    ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : ""));
 }
 
 // The application object. An exception that escapes an event handler would
@@ -99,7 +99,7 @@ void RunWindows(const RunSettings& settings) {
         // A name that matches nothing is most likely a typo: refused, so
         // that it never powers off at once.
         if (!missing.empty())
-            ShowErrorMessage(NoProcessNamedText(missing));
+            ShowErrorMessage(NoProcessNamedText(QString::fromStdU16String(missing)));
         else
             ShowSystemError();
     } else {
@@ -136,6 +136,7 @@ void WindowStartup(const RunSettings& settings) {
     // Without a display Qt would abort; the run then ends with the error on
     // standard error, in the program's language, and no power-off.
     if (!DisplayAvailable()) {
+        const auto boxes = StartBoxApplication();
         ShowErrorMessage(CommandErrorText(CommandError::NoDisplay));
         return;
     }

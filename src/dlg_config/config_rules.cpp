@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/ascii_text.h"
-#include "services/texts.h"
 
 namespace {
 
@@ -134,28 +133,6 @@ std::optional<int32_t> StrToInt(std::u16string_view text) {
         if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
     }
     return FitInt32(negative ? -value : value);
-}
-
-std::u16string ConfigErrorMessage(const TConfigError& error) {
-    switch (error.Fault) {
-        case TConfigFault::None:
-            return {};
-        case TConfigFault::NotAnInteger:
-            return u"'" + error.Text +
-                   Tr(u"' is not a valid integer value", u"' non è un valore intero valido");
-        case TConfigFault::WaitTooLong:
-            return Tr(u"The wait is too long.", u"L'attesa è troppo lunga.");
-        case TConfigFault::TooManyProcesses: {
-            std::u16string count;
-            for (char c : std::to_string(MaxWaitProcesses)) count.push_back(static_cast<char16_t>(c));
-            return Italian() ? u"Scegliere al massimo " + count + u" processi."
-                             : u"Choose at most " + count + u" processes.";
-        }
-        case TConfigFault::TimeExceeded:
-            // The command line's refusal of a time already past.
-            return CommandErrorText(CommandError::TimeExceeded);
-    }
-    return {};
 }
 
 TDateTime TimerDifference(const TConfigInput& in) {

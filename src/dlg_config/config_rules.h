@@ -96,8 +96,6 @@ struct TConfigError {
     TConfigFault Fault = TConfigFault::None;
     std::u16string Text;
 };
-// The message of an error box for the error, in the language of LanguageId.
-std::u16string ConfigErrorMessage(const TConfigError& error);
 
 // The difference, in days of elapsed time, between the chosen moment (the
 // date of DateValue at the time of day of TimeValue) and Now.

@@ -35,10 +35,6 @@
 
 namespace {
 
-QString Q(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 TDlgConfig::NowSource CurrentNowSource = &LocalNow;
 
 // The form's design: its client size, and the frame that makes its outer
@@ -118,7 +114,6 @@ TDlgConfig::TDlgConfig(QWidget* owner)
 
     Applied = false;
 
-    if (Italian()) SetItalianTexts();
     SetAccessibleNames();
     AddModeItems();
     // Labels size themselves to their text, whatever font stands in for Tahoma.
@@ -166,14 +161,14 @@ void TDlgConfig::SetUpProcessMenu() {
     // The context menu of the process list; F5 refreshes while the list has
     // the focus.
     PM_Process = new QMenu(this);
-    PM_Refresh = PM_Process->addAction(QStringLiteral("Refresh"));
+    PM_Refresh = PM_Process->addAction(tr("Refresh"));
     PM_Refresh->setObjectName(QStringLiteral("PM_Refresh"));
     PM_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
     PM_Refresh->setShortcutContext(Qt::WidgetShortcut);
     CLB_Process->addAction(PM_Refresh);
     PM_Sep_1 = PM_Process->addSeparator();
     PM_Sep_1->setObjectName(QStringLiteral("PM_Sep_1"));
-    PM_UnselectAll = PM_Process->addAction(QStringLiteral("Unselect all"));
+    PM_UnselectAll = PM_Process->addAction(tr("Unselect all"));
     PM_UnselectAll->setObjectName(QStringLiteral("PM_UnselectAll"));
     connect(PM_Refresh, &QAction::triggered, this, &TDlgConfig::PM_RefreshClick);
     connect(PM_UnselectAll, &QAction::triggered, this, &TDlgConfig::PM_UnselectAllClick);
@@ -186,41 +181,29 @@ void TDlgConfig::SetUpProcessMenu() {
 void TDlgConfig::SetAccessibleNames() {
     const struct {
         QWidget* control;
-        const char16_t* english;
-        const char16_t* italian;
+        const char* name;
     } names[] = {
-        {STR_DelayH, u"Delay hours", u"Ore di attesa"},
-        {STR_DelayM, u"Delay minutes", u"Minuti di attesa"},
-        {STR_DelayS, u"Delay seconds", u"Secondi di attesa"},
-        {DTP_Time, u"Time of day", u"Ora del giorno"},
-        {DTP_Date, u"Date", u"Data"},
-        {CLB_Process, u"Processes to wait for", u"Processi da attendere"},
+        {STR_DelayH, QT_TR_NOOP("Delay hours")},
+        {STR_DelayM, QT_TR_NOOP("Delay minutes")},
+        {STR_DelayS, QT_TR_NOOP("Delay seconds")},
+        {DTP_Time, QT_TR_NOOP("Time of day")},
+        {DTP_Date, QT_TR_NOOP("Date")},
+        {CLB_Process, QT_TR_NOOP("Processes to wait for")},
     };
-    for (const auto& n : names) n.control->setAccessibleName(Q(Tr(n.english, n.italian)));
+    for (const auto& n : names) n.control->setAccessibleName(tr(n.name));
     const struct {
         TUpDown* spinner;
-        const char16_t* up[2];
-        const char16_t* down[2];
+        const char* up;
+        const char* down;
     } spinners[] = {
-        {UD_DelayH, {u"More hours", u"Pi\u00f9 ore"}, {u"Fewer hours", u"Meno ore"}},
-        {UD_DelayM, {u"More minutes", u"Pi\u00f9 minuti"}, {u"Fewer minutes", u"Meno minuti"}},
-        {UD_DelayS, {u"More seconds", u"Pi\u00f9 secondi"}, {u"Fewer seconds", u"Meno secondi"}},
+        {UD_DelayH, QT_TR_NOOP("More hours"), QT_TR_NOOP("Fewer hours")},
+        {UD_DelayM, QT_TR_NOOP("More minutes"), QT_TR_NOOP("Fewer minutes")},
+        {UD_DelayS, QT_TR_NOOP("More seconds"), QT_TR_NOOP("Fewer seconds")},
     };
     for (const auto& s : spinners) {
-        s.spinner->UpButton()->setAccessibleName(Q(Tr(s.up[0], s.up[1])));
-        s.spinner->DownButton()->setAccessibleName(Q(Tr(s.down[0], s.down[1])));
+        s.spinner->UpButton()->setAccessibleName(tr(s.up));
+        s.spinner->DownButton()->setAccessibleName(tr(s.down));
     }
-}
-
-void TDlgConfig::SetItalianTexts() {
-    setWindowTitle(QStringLiteral("Configurazione di Halvane"));
-    BT_Apply->setText(QStringLiteral("&Applica"));
-    GRP_Options->setTitle(QStringLiteral("Opzioni"));
-    LBL_Delay->setText(QStringLiteral("Attesa:"));
-    LBL_Time->setText(QStringLiteral("Ora:"));
-    PM_Refresh->setText(QStringLiteral("Aggiorna"));
-    PM_UnselectAll->setText(QStringLiteral("Deseleziona tutto"));
-    RG_Mode->setTitle(QStringLiteral("Modo"));
 }
 
 // Both pickers hold the moment of construction, and neither goes before its
@@ -246,15 +229,14 @@ void TDlgConfig::SetUpPickers(TDateTime now) {
 void TDlgConfig::AddModeItems() {
     RG_ModeItems = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(RG_Mode);
-    // Narrow side margins: the Italian items fill the design width.
+    // Narrow side margins: the longer translations of the items fill the
+    // design width.
     layout->setContentsMargins(4, 2, 0, 4);
     layout->setSpacing(0);
-    const char16_t* items[][2] = {{u"Countdown", u"Conto alla rovescia"},
-                                  {u"Timer", u"Timer"},
-                                  {u"Wait for process", u"Attesa del processo"}};
+    const char* items[] = {QT_TR_NOOP("Countdown"), QT_TR_NOOP("Timer"), QT_TR_NOOP("Wait for process")};
     QWidget* previous = nullptr;
     for (int i = 0; i < 3; ++i) {
-        auto* item = new QRadioButton(Q(Tr(items[i][0], items[i][1])), RG_Mode);
+        auto* item = new QRadioButton(tr(items[i]), RG_Mode);
         layout->addWidget(item);
         RG_ModeItems->addButton(item, i);
         // The items come first in the tab order, before the delay fields.
@@ -329,6 +311,24 @@ TConfigInput TDlgConfig::Input(TDateTime now) const {
                 {CLB_Process->Text(i).toStdU16String(), ListedIdentity(*CLB_Process, i)});
     in.Identify = platform::IdentifyProcess;
     return in;
+}
+
+QString ConfigErrorMessage(const TConfigError& error) {
+    switch (error.Fault) {
+        case TConfigFault::None:
+            return {};
+        case TConfigFault::NotAnInteger:
+            return TDlgConfig::tr("'%1' is not a valid integer value")
+                .arg(QString::fromStdU16String(error.Text));
+        case TConfigFault::WaitTooLong:
+            return TDlgConfig::tr("The wait is too long.");
+        case TConfigFault::TooManyProcesses:
+            return TDlgConfig::tr("Choose at most %1 processes.").arg(MaxWaitProcesses);
+        case TConfigFault::TimeExceeded:
+            // The command line's refusal of a time already past.
+            return CommandErrorText(CommandError::TimeExceeded);
+    }
+    return {};
 }
 
 void TDlgConfig::ShowConfigError(const TConfigError& error) {

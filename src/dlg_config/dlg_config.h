@@ -105,7 +105,6 @@ private:
 
     void SetUpDelayFields();
     void SetUpProcessMenu();
-    void SetItalianTexts();
     void SetAccessibleNames();
     void SetUpPickers(TDateTime now);
     void AddModeItems();
@@ -127,3 +126,6 @@ private:
 };
 
 extern TDlgConfig* DlgConfig;
+
+// The message of an error box for the error.
+QString ConfigErrorMessage(const TConfigError& error);

@@ -1,5 +1,6 @@
 #include "dlg_config/process_list.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -8,7 +9,6 @@
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/perf_data.h"
 #include "services/shutdown.h"
-#include "services/texts.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void FillProcessList(TCheckListBox* list, const RegistryCalls& registry) {
             QString::fromStdU16String(FormatProcessItem(process.name, process.id, platform::ImageSuffix()));
         auto describe = [describe = registry.describe, identity = *identity,
                          name = process.name + platform::ImageSuffix()] {
-            return QString::fromStdU16String(ProcessTooltip(name, describe(identity)));
+            return ProcessTooltip(QString::fromStdU16String(name), describe(identity));
         };
         const int row = list->Add(text, QVariant::fromValue(*identity), std::move(describe));
         // Later items may come before it, so its row counts only now.
@@ -157,12 +157,11 @@ std::optional<platform::ProcessIdentity> ListedIdentity(const TCheckListBox& lis
     return tag.value<platform::ProcessIdentity>();
 }
 
-std::u16string ProcessTooltip(const std::u16string& name, const platform::ProcessDescription& description) {
+QString ProcessTooltip(const QString& name, const platform::ProcessDescription& description) {
     if (description.commandLine.empty() && description.owner.empty())
-        return Tr(u"This process has ended.", u"Questo processo \u00e8 terminato.");
-    std::u16string text = description.commandLine.empty() ? name : description.commandLine;
-    text += u'\n';
-    text += Tr(u"User: ", u"Utente: ");
-    text += description.owner;
-    return text;
+        return QCoreApplication::translate("ProcessList", "This process has ended.");
+    const QString command =
+        description.commandLine.empty() ? name : QString::fromStdU16String(description.commandLine);
+    return QCoreApplication::translate("ProcessList", "%1\nUser: %2")
+        .arg(command, QString::fromStdU16String(description.owner));
 }

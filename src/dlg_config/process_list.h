@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,7 +50,7 @@ std::optional<platform::ProcessIdentity> ListedIdentity(const TCheckListBox& lis
 
 // The tooltip of a listed process: its command line, or its listed name when
 // the command line is empty, and its user; or, when the description is empty,
-// that the process has ended. In the language of LanguageId.
-std::u16string ProcessTooltip(const std::u16string& name, const platform::ProcessDescription& description);
+// that the process has ended.
+QString ProcessTooltip(const QString& name, const platform::ProcessDescription& description);
 
 Q_DECLARE_METATYPE(platform::ProcessIdentity)

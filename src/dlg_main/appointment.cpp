@@ -5,7 +5,6 @@
 
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/desktop_power.h"
-#include "services/texts.h"
 
 namespace {
 
@@ -153,29 +152,22 @@ void TAppointment::Stop() {
 
 void TAppointment::OnOutlook(power_outlook::TAbility ability,
                              const std::vector<platform::LoginInhibitor>& locks) {
-    OutlookLines = power_outlook::WarningLines(ability, locks, Italian());
+    OutlookLines = power_outlook::WarningLines(ability, locks);
     OutlookLocks = locks;
     ShowOutlook();
 }
 
 void TAppointment::ShowOutlook() {
-    Window.ShowWarning(Blocked ? power_outlook::BlockedWaitLines(OutlookLocks, BlockRefusal, Italian())
-                               : OutlookLines);
+    Window.ShowWarning(Blocked ? power_outlook::BlockedWaitLines(OutlookLocks, BlockRefusal) : OutlookLines);
 }
 
 void TAppointment::Notice(int32_t seconds) {
     if (!Desktop) return;
     const int32_t minutes = deadline::NoticeMinutes(seconds);
-    std::u16string summary;
-    std::u16string count;
-    for (char c : std::to_string(minutes)) count.push_back(static_cast<char16_t>(c));
-    if (Italian())
-        summary = u"Il computer si spegner\u00e0 tra " + count + (minutes == 1 ? u" minuto" : u" minuti");
-    else
-        summary = u"The computer will power off in " + count + (minutes == 1 ? u" minute" : u" minutes");
     TDesktopPower::TNotice notice;
-    notice.Summary = summary;
-    notice.Actions = {{"abort", Tr(u"Abort", u"Annulla")}, {"add-15", Tr(u"+15 minutes", u"+15 minuti")}};
+    notice.Summary = tr("The computer will power off in %n minute(s)", nullptr, minutes).toStdU16String();
+    notice.Actions = {{"abort", tr("Abort").toStdU16String()},
+                      {"add-15", tr("+15 minutes").toStdU16String()}};
     notice.Urgency = seconds <= deadline::LastNoticeSeconds ? 2 : 1;
     Desktop->Notify(notice);
 }

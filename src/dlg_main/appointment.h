@@ -5,6 +5,7 @@
 // small interface below; the window does the showing and the power-off.
 #pragma once
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     // numbers grow, and hidden hours and minutes come back.
     virtual void GrowCount(int64_t seconds) = 0;
     // Lines of warning under the button; none hides them.
-    virtual void ShowWarning(const std::vector<std::u16string>& lines) = 0;
+    virtual void ShowWarning(const std::vector<power_outlook::TLine>& lines) = 0;
     // Zero is reached: the power-off.
     virtual void PowerOff() = 0;
     virtual bool IsOpen() const = 0;
@@ -46,6 +47,8 @@ public:
 };
 
 class TAppointment {
+    Q_DECLARE_TR_FUNCTIONS(TAppointment)
+
 public:
     // The clocks the count reads; tests put fixed ones in place. Returns
     // the previous source; none restores the system's clocks.
@@ -110,6 +113,6 @@ private:
     QTimer RetryTimer;
     std::string BlockRefusal;
     int64_t LastAttemptAwake = 0;
-    std::vector<std::u16string> OutlookLines;
+    std::vector<power_outlook::TLine> OutlookLines;
     std::vector<platform::LoginInhibitor> OutlookLocks;
 };

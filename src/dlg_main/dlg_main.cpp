@@ -21,9 +21,9 @@
 
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/tick_sound.h"
+#include "dlg_main/warning_text.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
-#include "services/texts.h"
 #include "ui_dlg_main.h"
 #include "window_utils/background_tile.h"
 #include "window_utils/read_image.h"
@@ -164,23 +164,17 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Warning->setStyleSheet(
         QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
                        "1px solid #d9a400; }"));
-    LBL_Warning->setAccessibleName(QString::fromUtf16(Tr(u"Power-off warning", u"Avviso sullo spegnimento")));
+    LBL_Warning->setAccessibleName(tr("Power-off warning"));
     LBL_Warning->hide();
     Fit = std::make_unique<TCountdownFit>(TCountdownFit::TControls{this, PN_CountDown, PB_Progress,
                                                                    LBL_TimeLeft, LBL_Wait, LBL_HrsV, LBL_MinV,
                                                                    LBL_SecV, LBL_Sec, BT_Abort, LBL_Warning});
 
     SecondsLeft = 60;
-    if (Italian()) {
-        BT_Abort->setText(QString::fromUtf16(u"&Annulla"));
-        LBL_TimeLeft->setText(QString::fromUtf16(u"Tempo rimanente prima dello spegnimento:"));
-        PB_Progress->setAccessibleName(QString::fromUtf16(u"Avanzamento del conto alla rovescia"));
-        PB_Progress->setAccessibleDescription(QString::fromUtf16(u"Parte del conto alla rovescia trascorsa"));
-    }
     SetTimeLeftText(LBL_TimeLeft->text());
     SetAbortText(BT_Abort->text());
-    WaitTextMany = Tr(u"Waiting for processes ...", u"Attendo i processi ...");
-    WaitTextOne = Tr(u"Waiting for process ...", u"Attendo il processo ...");
+    WaitTextMany = tr("Waiting for processes ...");
+    WaitTextOne = tr("Waiting for process ...");
     LoadBackgroundTile(nullptr, BackgroundTileResource);
     Ending = std::make_unique<TEndingWatch>(
         this, [this] { TerminationSignal(); }, [this] { NativeWindowDestroyed(); });
@@ -209,16 +203,16 @@ void TDlgMain::SetUpMoreTime() {
     struct TItem {
         QAction** action;
         const char* name;
-        const char16_t *english, *italian;
+        const char* text;
         int32_t seconds;
     };
     const TItem items[] = {
-        {&PM_Add5, "PM_Add5", u"Add 5 minutes", u"Aggiungi 5 minuti", 5 * 60},
-        {&PM_Add15, "PM_Add15", u"Add 15 minutes", u"Aggiungi 15 minuti", 15 * 60},
-        {&PM_Add60, "PM_Add60", u"Add 1 hour", u"Aggiungi 1 ora", 60 * 60},
+        {&PM_Add5, "PM_Add5", QT_TR_NOOP("Add 5 minutes"), 5 * 60},
+        {&PM_Add15, "PM_Add15", QT_TR_NOOP("Add 15 minutes"), 15 * 60},
+        {&PM_Add60, "PM_Add60", QT_TR_NOOP("Add 1 hour"), 60 * 60},
     };
     for (const TItem& item : items) {
-        *item.action = PM_MoreTime->addAction(QString::fromUtf16(Tr(item.english, item.italian)));
+        *item.action = PM_MoreTime->addAction(tr(item.text));
         (*item.action)->setObjectName(QString::fromLatin1(item.name));
         const int32_t seconds = item.seconds;
         connect(*item.action, &QAction::triggered, this, [this, seconds] { AddTime(seconds); });
@@ -420,10 +414,8 @@ void TDlgMain::GrowCount(int64_t seconds) {
     ShowCountdown(true);
 }
 
-void TDlgMain::ShowWarning(const std::vector<std::u16string>& lines) {
-    QStringList parts;
-    for (const auto& line : lines) parts << QString::fromStdU16String(line);
-    Fit->ShowWarning(parts.join(QLatin1Char('\n')));
+void TDlgMain::ShowWarning(const std::vector<power_outlook::TLine>& lines) {
+    Fit->ShowWarning(WarningText(lines));
 }
 
 void TDlgMain::BringForward() {

@@ -160,7 +160,7 @@ private:
     void ShowRed(bool red) override { SetRed(red); }
     void ArmTimer(int64_t delayMs) override;
     void GrowCount(int64_t seconds) override;
-    void ShowWarning(const std::vector<std::u16string>& lines) override;
+    void ShowWarning(const std::vector<power_outlook::TLine>& lines) override;
     void PowerOff() override { PowerOffAtZero(); }
     bool IsOpen() const override { return isVisible(); }
     void Abort() override { BT_AbortClick(); }
@@ -171,8 +171,8 @@ private:
     int32_t SecondsTotal = 0;
     // Processes attached by id, for the waiting text.
     int32_t ProcessCount = 0;
-    const char16_t* WaitTextMany = nullptr;
-    const char16_t* WaitTextOne = nullptr;
+    QString WaitTextMany;
+    QString WaitTextOne;
     bool Red = false;
     int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
     std::unique_ptr<TCountdownFit> Fit;

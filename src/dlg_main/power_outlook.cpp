@@ -9,12 +9,6 @@ namespace {
 // At most this many locks are named; the rest are counted.
 constexpr size_t NamedLocks = 3;
 
-std::u16string Number(size_t value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-    return text;
-}
-
 bool Among(std::string_view list, std::string_view item) {
     size_t start = 0;
     while (start <= list.size()) {
@@ -26,29 +20,19 @@ bool Among(std::string_view list, std::string_view item) {
     return false;
 }
 
-std::u16string LockLine(const platform::LoginInhibitor& lock, bool italian) {
-    std::u16string line = italian ? u"Bloccato da " : u"Blocked by ";
-    line += Shown(lock.who);
-    if (!lock.why.empty()) line += u": " + Shown(lock.why);
-    return line;
-}
-
 // One line per shutdown lock, the first few by name.
-void AddLockLines(const std::vector<platform::LoginInhibitor>& locks, bool italian,
-                  std::vector<std::u16string>& lines) {
+void AddLockLines(const std::vector<platform::LoginInhibitor>& locks, std::vector<TLine>& lines) {
     size_t named = 0, more = 0;
     for (const auto& lock : locks) {
         if (!BlocksShutdown(lock)) continue;
         if (named < NamedLocks) {
-            lines.push_back(LockLine(lock, italian));
+            lines.push_back({TNote::BlockedBy, Shown(lock.who), Shown(lock.why)});
             ++named;
         } else {
             ++more;
         }
     }
-    if (more > 0)
-        lines.push_back(italian ? u"\u2026 e altri " + Number(more)
-                                : u"\u2026 and " + Number(more) + u" more");
+    if (more > 0) lines.push_back({TNote::AndMore, {}, {}, more});
 }
 
 }  // namespace
@@ -85,25 +69,20 @@ std::u16string Shown(std::string_view utf8, size_t limit) {
     return text;
 }
 
-std::vector<std::u16string> WarningLines(TAbility ability, const std::vector<platform::LoginInhibitor>& locks,
-                                         bool italian) {
-    std::vector<std::u16string> lines;
+std::vector<TLine> WarningLines(TAbility ability, const std::vector<platform::LoginInhibitor>& locks) {
+    std::vector<TLine> lines;
     switch (ability) {
         case TAbility::Challenge:
-            lines.push_back(italian ? u"Lo spegnimento chieder\u00e0 una password."
-                                    : u"Powering off will ask for a password.");
+            lines.push_back({TNote::AsksPassword});
             break;
         case TAbility::No:
-            lines.push_back(italian ? u"Questo utente non pu\u00f2 spegnere il computer."
-                                    : u"This user may not power the computer off.");
+            lines.push_back({TNote::UserMayNot});
             break;
         case TAbility::NotAvailable:
-            lines.push_back(italian ? u"Questo computer non pu\u00f2 essere spento da qui."
-                                    : u"This computer cannot be powered off from here.");
+            lines.push_back({TNote::NotFromHere});
             break;
         case TAbility::ChallengeBlocked:
-            lines.push_back(italian ? u"Spegnere nonostante il blocco chieder\u00e0 una password."
-                                    : u"Powering off despite the block will ask for a password.");
+            lines.push_back({TNote::BlockAsksPassword});
             break;
         case TAbility::Unknown:
         case TAbility::Yes:
@@ -111,23 +90,19 @@ std::vector<std::u16string> WarningLines(TAbility ability, const std::vector<pla
             break;
     }
     const size_t before = lines.size();
-    AddLockLines(locks, italian, lines);
+    AddLockLines(locks, lines);
     const bool blocked = ability == TAbility::Blocked || ability == TAbility::ChallengeBlocked;
-    if (blocked && lines.size() == before)
-        lines.push_back(italian ? u"Un altro programma impedisce lo spegnimento."
-                                : u"Another program blocks the power-off.");
+    if (blocked && lines.size() == before) lines.push_back({TNote::OtherProgramBlocks});
     return lines;
 }
 
-std::vector<std::u16string> BlockedWaitLines(const std::vector<platform::LoginInhibitor>& locks,
-                                             std::string_view refusal, bool italian) {
-    std::vector<std::u16string> lines;
-    lines.push_back(italian ? u"Lo spegnimento attende: un altro programma lo impedisce."
-                            : u"The power-off waits: another program blocks it.");
-    AddLockLines(locks, italian, lines);
-    if (lines.size() == 1 && !refusal.empty()) lines.push_back(Shown(refusal, 160));
-    lines.push_back(italian ? u"Il computer si spegne appena il blocco termina."
-                            : u"The computer powers off as soon as the block ends.");
+std::vector<TLine> BlockedWaitLines(const std::vector<platform::LoginInhibitor>& locks,
+                                    std::string_view refusal) {
+    std::vector<TLine> lines;
+    lines.push_back({TNote::WaitsForBlock});
+    AddLockLines(locks, lines);
+    if (lines.size() == 1 && !refusal.empty()) lines.push_back({TNote::Refusal, Shown(refusal, 160)});
+    lines.push_back({TNote::PowersOffWhenBlockEnds});
     return lines;
 }
 

@@ -34,14 +34,33 @@ bool ShutdownAmong(std::string_view inhibited);
 // a text longer than limit characters is cut with an ellipsis.
 std::u16string Shown(std::string_view utf8, size_t limit = 80);
 
-// The warning's lines, English or Italian; none when all is well. The
-// shutdown locks are named with who holds them and why.
-std::vector<std::u16string> WarningLines(TAbility ability, const std::vector<platform::LoginInhibitor>& locks,
-                                         bool italian);
+// One line of the warning; its words are the window's (warning_text.h).
+enum class TNote {
+    AsksPassword,            // powering off will ask for a password
+    UserMayNot,              // this user may not power off
+    NotFromHere,             // the login manager cannot power off here
+    BlockAsksPassword,       // overriding the block will ask for a password
+    OtherProgramBlocks,      // a block nobody is listed for
+    BlockedBy,               // Who blocks, and Why when given
+    AndMore,                 // Count more locks
+    WaitsForBlock,           // the power-off waits for the block to end
+    Refusal,                 // Who holds the login manager's own message
+    PowersOffWhenBlockEnds,  // and powers off as soon as it ends
+};
+struct TLine {
+    TNote Note;
+    std::u16string Who{}, Why{};
+    size_t Count = 0;
+    bool operator==(const TLine&) const = default;
+};
+
+// The warning's lines; none when all is well. The shutdown locks are named
+// with who holds them and why.
+std::vector<TLine> WarningLines(TAbility ability, const std::vector<platform::LoginInhibitor>& locks);
 
 // The lines shown while a refused power-off waits for the locks to go: who
 // blocks (from the list, else the login manager's own message).
-std::vector<std::u16string> BlockedWaitLines(const std::vector<platform::LoginInhibitor>& locks,
-                                             std::string_view refusal, bool italian);
+std::vector<TLine> BlockedWaitLines(const std::vector<platform::LoginInhibitor>& locks,
+                                    std::string_view refusal);
 
 }  // namespace power_outlook

@@ -4,11 +4,11 @@
 // they post WM_USER and WM_NAMESENDED, which Dispatch hands to the handlers.
 #include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <utility>
 
 #include "dlg_main/dlg_main.h"
 #include "services/shutdown.h"
-#include "services/texts.h"
 
 bool TDlgMain::WatchProcesses(const uint32_t* ids, int32_t count) {
     // A second set (the configuration dialog's choice after /PID or /NAME)
@@ -61,21 +61,15 @@ void TDlgMain::ShowWaitMode() {
 void TDlgMain::ShowWaitText() {
     QString text;
     if (!Awaiting(NameWait)) {
-        text = QString::fromUtf16(ProcessCount > 1 ? WaitTextMany : WaitTextOne);
+        text = ProcessCount > 1 ? WaitTextMany : WaitTextOne;
     } else {
         // The names, and the processes awaited by id beside them.
-        text = QString::fromUtf16(Tr(u"Waiting for ", u"Attendo "));
-        for (size_t i = 0; i < AwaitedNames.size(); ++i) {
-            if (i > 0) text += QStringLiteral(", ");
-            text += QString::fromStdU16String(AwaitedNames[i]);
-        }
-        if (Awaiting(ProcessWait) && ProcessCount > 0) {
-            text += QString::fromUtf16(Tr(u" and ", u" e "));
-            text += ProcessCount == 1
-                        ? QString::fromUtf16(Tr(u"1 process", u"1 processo"))
-                        : QString::number(ProcessCount) + QString::fromUtf16(Tr(u" processes", u" processi"));
-        }
-        text += QStringLiteral(" ...");
+        QStringList names;
+        for (const std::u16string& name : AwaitedNames) names << QString::fromStdU16String(name);
+        const QString list = names.join(QStringLiteral(", "));
+        text = Awaiting(ProcessWait) && ProcessCount > 0
+                   ? tr("Waiting for %1 and %n process(es) ...", nullptr, ProcessCount).arg(list)
+                   : tr("Waiting for %1 ...").arg(list);
     }
     const QString whole = text;
     // A long list of names is shortened to the label; the whole text stays

@@ -16,8 +16,14 @@ namespace platform {
 
 // ---------------------------------------------------------------- language
 // The system default language id; its low 10 bits are the primary language
-// (0x10 is Italian). Linux: the locale of messages (LC_ALL, LC_MESSAGES, LANG).
+// (0x10 is Italian). Linux: the first of PreferredLanguages() that Halvane
+// has texts in, else English.
 uint16_t GetSystemDefaultLangID();
+// The languages the user reads, most wanted first, as locale names without
+// encoding ("it_IT", "de"). Linux: the list in LANGUAGE, then the locale of
+// messages (LC_ALL, LC_MESSAGES, LANG, the first set); C and POSIX name no
+// language. Windows: the system default language.
+std::vector<std::string> PreferredLanguages();
 
 // ---------------------------------------------------------- command line
 // The program's arguments as UTF-16, the program's own path first.

@@ -81,8 +81,9 @@ char** QtArgv() {
     return argv;
 }
 
-std::unique_ptr<QApplication> StartBoxApplication() {
-    if (QCoreApplication::instance() != nullptr || !DisplayAvailable()) return nullptr;
+std::unique_ptr<QCoreApplication> StartBoxApplication() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;
+    if (!DisplayAvailable()) return std::make_unique<QCoreApplication>(QtArgc(), QtArgv());
     return std::make_unique<QApplication>(QtArgc(), QtArgv());
 }
 
@@ -100,7 +101,6 @@ void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text,
     box.exec();
 }
 
-void ShowErrorMessage(const std::u16string& text) {
-    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()),
-                   QString::fromStdU16String(text), BoxIcon::Error);
+void ShowErrorMessage(const QString& text) {
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class QApplication;
+class QCoreApplication;
 class QWidget;
 
 enum class BoxIcon { Information, Error };
@@ -22,8 +22,8 @@ QWidget* ErrorBoxOwner();
 void SetErrorBoxOwner(QWidget* owner);
 
 // One of the program's own error texts, with the error icon and the caption
-// "Halvane error" in the language of LanguageId, owned by ErrorBoxOwner().
-void ShowErrorMessage(const std::u16string& text);
+// "Halvane error", owned by ErrorBoxOwner().
+void ShowErrorMessage(const QString& text);
 
 // What the choice of Qt's platform rests on.
 struct TDisplays {
@@ -52,6 +52,7 @@ bool DisplayAvailable();
 int& QtArgc();
 char** QtArgv();
 
-// Starts the application object boxes need, when there is a display and no
-// application yet; null otherwise.
-std::unique_ptr<QApplication> StartBoxApplication();
+// Starts the application object boxes need when there is none yet (null
+// otherwise): a QApplication when there is a display, else a QCoreApplication,
+// so that the texts written to standard error are translated all the same.
+std::unique_ptr<QCoreApplication> StartBoxApplication();

@@ -26,5 +26,5 @@ bool RequestShutdown(uint32_t flags) {
 
 void ShowSystemError() {
     const QString text = QString::fromStdString(platform::LastErrorText());
-    ShowMessageBox(ErrorBoxOwner(), QString::fromStdU16String(ErrorCaption()), text, BoxIcon::Error);
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }

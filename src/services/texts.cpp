@@ -1,88 +1,79 @@
 #include "services/texts.h"
 
-uint16_t LanguageId = 0;
+#include <cstdint>
+#include <limits>
 
-std::u16string CommandErrorText(CommandError error) {
+#include "platform/platform.h"
+
+QString CommandErrorText(CommandError error) {
     switch (error) {
         case CommandError::None:
             return {};
         case CommandError::UnknownArgument:
-            return Tr(u"Unknown argument.", u"Argomento sconosciuto.");
+            return THalvaneTexts::tr("Unknown argument.");
         case CommandError::ConflictingArguments:
-            return Tr(u"Conflicting arguments.", u"Argomenti in conflitto.");
+            return THalvaneTexts::tr("Conflicting arguments.");
         case CommandError::MissingArgument:
-            return Tr(u"Missing argument.", u"Argomento mancante.");
+            return THalvaneTexts::tr("Missing argument.");
         case CommandError::DuplicatedArgument:
-            return Tr(u"Duplicated argument.", u"Argomento duplicato.");
+            return THalvaneTexts::tr("Duplicated argument.");
         case CommandError::InvalidDate:
-            return Tr(u"Invalid date format.", u"Formato data illegale.");
+            return THalvaneTexts::tr("Invalid date format.");
         case CommandError::IllegalDelay:
-            return Tr(u"Illegal delay format.", u"Formato attesa illegale.");
+            return THalvaneTexts::tr("Illegal delay format.");
         case CommandError::IllegalTime:
-            return Tr(u"Illegal time format.", u"Formato ora illegale.");
+            return THalvaneTexts::tr("Illegal time format.");
         case CommandError::InvalidProcessId:
-            return Tr(u"Invalid process ID.", u"ID processo non valido.");
+            return THalvaneTexts::tr("Invalid process ID.");
         case CommandError::TimeExceeded:
-            return Tr(u"Time already exceeded.", u"Orario gi\u00e0 superato.");
+            return THalvaneTexts::tr("Time already exceeded.");
         case CommandError::UnableToAttach:
-            return Tr(u"Unable to attach to process.", u"Impossibile agganciare i processi.");
+            return THalvaneTexts::tr("Unable to attach to process.");
         case CommandError::InvalidProcessName:
-            return Tr(u"Invalid process name.", u"Nome di processo non valido.");
+            return THalvaneTexts::tr("Invalid process name.");
         case CommandError::WaitTooLong:
-            return Tr(u"The wait is too long: at most 2147483647 seconds (about 68 years).",
-                      u"Attesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni).");
+            return THalvaneTexts::tr("The wait is too long: at most %1 seconds (about %2 years).")
+                .arg(std::numeric_limits<int32_t>::max())
+                .arg(68);
         case CommandError::TooManyProcesses:
-            return Tr(u"At most 63 processes can be awaited.",
-                      u"Si possono attendere al massimo 63 processi.");
+            return THalvaneTexts::tr("At most %1 processes can be awaited.")
+                .arg(platform::MaximumWaitProcesses);
         case CommandError::NoDisplay:
-            return Tr(
-                u"Cannot open the countdown window: no display.",
-                u"Impossibile aprire la finestra del conto alla rovescia: nessuno schermo disponibile.");
+            return THalvaneTexts::tr("Cannot open the countdown window: no display.");
     }
     return {};
 }
 
-std::u16string NoProcessNamedText(const std::u16string& name) {
-    return Tr(u"No process named \u201c", u"Nessun processo di nome \u00ab") + name +
-           Tr(u"\u201d is running.", u"\u00bb \u00e8 in esecuzione.");
+QString CommandErrorMessage(CommandError error, const QString& arguments) {
+    return CommandErrorText(error) + u'\n' + arguments;
 }
 
-std::u16string ErrorCaption() {
-    return Tr(u"Halvane error", u"Errore di Halvane");
+QString NoProcessNamedText(const QString& name) {
+    return THalvaneTexts::tr("No process named “%1” is running.").arg(name);
 }
 
-std::u16string HelpCaption() {
-    return Tr(u"Halvane help", u"Aiuto di Halvane");
+QString ErrorCaption() {
+    return THalvaneTexts::tr("Halvane error");
 }
 
-std::u16string HelpText() {
-    return Tr(
-        u"Available options:\n\n"
-        u"/BUTTON text -> text of abort button\n"
-        u"/CONFIG -> show the configuration dialog\n"
-        u"/DATE d/m/yyyy -> shutdown date\n"
-        u"/DELAY h:m:s -> delay before shutdown\n"
-        u"/DELAYS sec -> delay before shutdown in seconds\n"
-        u"/HELP or /H or /? -> show this help\n"
-        u"/LABEL text -> window message\n"
-        u"/NAME image -> wait until no process of that name is left\n"
-        u"/PID id -> wait for process end\n"
-        u"/TIME h:m:s -> shutdown time\n"
-        u"/TITLE text -> window title\n\n"
-        u"/DATE and /TIME can be used at the same time.\n"
-        u"/PID can be used more than one time to wait for\nmultiple processes.",
-        u"Opzioni disponibili:\n\n"
-        u"/BUTTON testo -> testo pulsante di annullamento\n"
-        u"/CONFIG -> visulizza la finestra di configurazione\n"
-        u"/DATE g/m/aaaa -> data spegnimento\n"
-        u"/DELAY h:m:s -> attesa prima dello spegnimento\n"
-        u"/DELAYS sec -> attesa in secondi prima dello spegnimento\n"
-        u"/HELP o /H o /? -> visualizza questo aiuto\n"
-        u"/LABEL testo -> messaggio della finestra\n"
-        u"/NAME immagine -> attende che non resti alcun processo con quel nome\n"
-        u"/PID id -> attende il termine del processo\n"
-        u"/TIME h:m:s -> orario di spegnimento\n"
-        u"/TITLE testo -> titolo della finestra\n\n"
-        u"/DATE e /TIME possono essere utilizzati contemporaneamente.\n"
-        u"/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere pi\u00f9\nprocessi.");
+QString HelpCaption() {
+    return THalvaneTexts::tr("Halvane help");
+}
+
+QString HelpText() {
+    return THalvaneTexts::tr(
+        "Available options:\n\n"
+        "/BUTTON text -> text of abort button\n"
+        "/CONFIG -> show the configuration dialog\n"
+        "/DATE d/m/yyyy -> shutdown date\n"
+        "/DELAY h:m:s -> delay before shutdown\n"
+        "/DELAYS sec -> delay before shutdown in seconds\n"
+        "/HELP or /H or /? -> show this help\n"
+        "/LABEL text -> window message\n"
+        "/NAME image -> wait until no process of that name is left\n"
+        "/PID id -> wait for process end\n"
+        "/TIME h:m:s -> shutdown time\n"
+        "/TITLE text -> window title\n\n"
+        "/DATE and /TIME can be used at the same time.\n"
+        "/PID can be used more than one time to wait for\nmultiple processes.");
 }

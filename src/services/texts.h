@@ -1,45 +1,26 @@
-// The language of every text in the program, chosen once at start.
+// The program's own texts that belong to no window: the error and help
+// boxes. Each is in the language of the installed translation.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include <QCoreApplication>
+#include <QString>
 
-// The system default language id masked to its primary language.
-extern uint16_t LanguageId;
-constexpr uint16_t LangItalian = 0x10;
-inline bool Italian() {
-    return LanguageId == LangItalian;
-}
-// Picks the English or the Italian form of a text by LanguageId.
-inline const char16_t* Tr(const char16_t* english, const char16_t* italian) {
-    return Italian() ? italian : english;
-}
+#include "services/command_error.h"
 
-// The program's own errors, as the command line and the dialog report them.
-enum class CommandError {
-    None,
-    UnknownArgument,
-    ConflictingArguments,
-    MissingArgument,
-    DuplicatedArgument,
-    InvalidDate,
-    IllegalDelay,
-    IllegalTime,
-    InvalidProcessId,
-    TimeExceeded,
-    UnableToAttach,      // a process to wait for cannot be opened
-    InvalidProcessName,  // an empty /NAME
-    WaitTooLong,         // a well-formed wait past the longest one
-    TooManyProcesses,    // more /PID than one wait can cover
-    NoDisplay,           // the countdown window has no display to open on
+// The translation context of these texts.
+class THalvaneTexts {
+    Q_DECLARE_TR_FUNCTIONS(THalvaneTexts)
 };
 
-// The text of an error, in the language of LanguageId.
-std::u16string CommandErrorText(CommandError error);
+// The text of an error.
+QString CommandErrorText(CommandError error);
+// The box of a command-line error: its text, then on a line of its own the
+// arguments it is about, as given ("/DELAYS 00:10:00").
+QString CommandErrorMessage(CommandError error, const QString& arguments);
 // The box for a /NAME that stands for no running process.
-std::u16string NoProcessNamedText(const std::u16string& name);
-// The "Halvane error" caption in the language of LanguageId.
-std::u16string ErrorCaption();
-// The help box's caption and text in the language of LanguageId.
-std::u16string HelpCaption();
-std::u16string HelpText();
+QString NoProcessNamedText(const QString& name);
+// The caption of every error box.
+QString ErrorCaption();
+// The help box's caption and text.
+QString HelpCaption();
+QString HelpText();

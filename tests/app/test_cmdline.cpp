@@ -1,4 +1,5 @@
-// The command line rules: options, value scanning, the wait, and the texts.
+// The command line rules: options, value scanning, the wait, and what an
+// error is about.
 // Time runs on a fixed clock in Rome's zone, through the system's own
 // conversions.
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include "app/cmdline.h"
 #include "platform/ascii_text.h"
 #include "platform/platform.h"
-#include "services/texts.h"
 #include "support/scopes.h"
 
 namespace {
@@ -40,8 +40,6 @@ std::vector<std::u16string> Args(const std::vector<std::u16string>& options) {
     args.insert(args.end(), options.begin(), options.end());
     return args;
 }
-
-using halvane_test::LanguageScope;
 
 // ------------------------------------------------------------- the pass
 
@@ -104,17 +102,15 @@ class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, GivesActionAndSettings) {
     const ParseCase& c = GetParam();
-    LanguageScope english(0x09);
     const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
     ASSERT_EQ(result.action, c.action);
     EXPECT_EQ(result.error, c.error);
     if (c.action == A::Error) {
-        // The sentence, then the arguments it is about.
+        // The arguments it is about go with it.
         EXPECT_FALSE(result.arguments.empty());
-        EXPECT_EQ(result.message, CommandErrorText(c.error) + u"\n" + result.arguments);
         return;
     }
-    EXPECT_TRUE(result.message.empty());
+    EXPECT_TRUE(result.arguments.empty());
     if (c.action == A::Help) return;
     EXPECT_EQ(result.settings.wait, c.wait);
     // A moment on the calendar is kept with its wait: the two agree.
@@ -411,111 +407,51 @@ TEST(ParseTimeConversion, YearsAfterTheRangeAreRefusedBeforeAnyConversion) {
     }
 }
 
-// ---------------------------------------------------------------- texts
+// ---------------------------------------------------- what an error is about
 
-struct TextCase {
+struct ErrorCase {
     const char* name;
     std::vector<std::u16string> options;
-    const char16_t* arguments;  // the second line: what was wrong
-    std::u16string english;
-    std::u16string italian;
+    const char16_t* arguments;  // the second line of the box: what was wrong
+    CommandError error;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) {
+void PrintTo(const ErrorCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ErrorTextTest : public ::testing::TestWithParam<TextCase> {};
+class ErrorArgumentsTest : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ErrorTextTest, InBothLanguages) {
-    const TextCase& c = GetParam();
-    {
-        LanguageScope english(0x09);
-        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message,
-                  c.english + (u"\n" + std::u16string(c.arguments)));
-        EXPECT_EQ(ErrorCaption(), u"Halvane error");
-    }
-    {
-        LanguageScope italian(LangItalian);
-        EXPECT_EQ(ParseCommandLine(Args(c.options), Now, RomeTime).message,
-                  c.italian + (u"\n" + std::u16string(c.arguments)));
-        EXPECT_EQ(ErrorCaption(), u"Errore di Halvane");
-    }
+TEST_P(ErrorArgumentsTest, NameTheErrorAndWhatItIsAbout) {
+    const ErrorCase& c = GetParam();
+    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
+    EXPECT_EQ(result.action, A::Error);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.arguments, c.arguments);
 }
 
-const TextCase TextCases[] = {
-    {"Unknown", {u"/X"}, u"/X", u"Unknown argument.", u"Argomento sconosciuto."},
-    {"UnknownEmpty", {u""}, u"\"\"", u"Unknown argument.", u"Argomento sconosciuto."},
-    {"Conflicting",
-     {u"/DELAY", u"1", u"/delay", u"1"},
-     u"/delay",
-     u"Conflicting arguments.",
-     u"Argomenti in conflitto."},
-    {"Missing", {u"/LABEL"}, u"/LABEL", u"Missing argument.", u"Argomento mancante."},
-    {"Duplicated", {u"/CONFIG", u"/CONFIG"}, u"/CONFIG", u"Duplicated argument.", u"Argomento duplicato."},
-    {"Date", {u"/DATE", u"x"}, u"/DATE x", u"Invalid date format.", u"Formato data illegale."},
-    {"Delay",
-     {u"/DELAYS", u"00:10:00"},
-     u"/DELAYS 00:10:00",
-     u"Illegal delay format.",
-     u"Formato attesa illegale."},
-    {"DelayWithBlanksQuoted",
-     {u"/DELAYS", u"10 20"},
-     u"/DELAYS \"10 20\"",
-     u"Illegal delay format.",
-     u"Formato attesa illegale."},
-    {"DelayEmptyQuoted",
-     {u"/DELAY", u""},
-     u"/DELAY \"\"",
-     u"Illegal delay format.",
-     u"Formato attesa illegale."},
-    {"Time", {u"/TIME", u"x"}, u"/TIME x", u"Illegal time format.", u"Formato ora illegale."},
-    {"Pid", {u"/PID", u"x"}, u"/PID x", u"Invalid process ID.", u"ID processo non valido."},
-    {"Exceeded",
-     {u"/TIME", u"0:0:0"},
-     u"/TIME 0:0:0",
-     u"Time already exceeded.",
-     u"Orario gi\u00e0 superato."},
+const ErrorCase ErrorCases[] = {
+    {"Unknown", {u"/X"}, u"/X", E::UnknownArgument},
+    {"UnknownEmpty", {u""}, u"\"\"", E::UnknownArgument},
+    {"Conflicting", {u"/DELAY", u"1", u"/delay", u"1"}, u"/delay", E::ConflictingArguments},
+    {"Missing", {u"/LABEL"}, u"/LABEL", E::MissingArgument},
+    {"Duplicated", {u"/CONFIG", u"/CONFIG"}, u"/CONFIG", E::DuplicatedArgument},
+    {"Date", {u"/DATE", u"x"}, u"/DATE x", E::InvalidDate},
+    {"Delay", {u"/DELAYS", u"00:10:00"}, u"/DELAYS 00:10:00", E::IllegalDelay},
+    {"DelayWithBlanksQuoted", {u"/DELAYS", u"10 20"}, u"/DELAYS \"10 20\"", E::IllegalDelay},
+    {"DelayEmptyQuoted", {u"/DELAY", u""}, u"/DELAY \"\"", E::IllegalDelay},
+    {"Time", {u"/TIME", u"x"}, u"/TIME x", E::IllegalTime},
+    {"Pid", {u"/PID", u"x"}, u"/PID x", E::InvalidProcessId},
+    {"Exceeded", {u"/TIME", u"0:0:0"}, u"/TIME 0:0:0", E::TimeExceeded},
     {"ExceededNamesDateAndTime",
      {u"/TIME", u"23:59:59", u"/DATE", u"14/1/2030"},
      u"/DATE 14/1/2030 /TIME 23:59:59",
-     u"Time already exceeded.",
-     u"Orario gi\u00e0 superato."},
-    {"DateTooFar",
-     {u"/DATE", u"1/1/2100"},
-     u"/DATE 1/1/2100",
-     u"The wait is too long: at most 2147483647 seconds (about 68 years).",
-     u"Attesa troppo lunga: al massimo 2147483647 secondi (circa 68 anni)."},
-    {"TooManyPids", PidOptions(64), u"/PID 64", u"At most 63 processes can be awaited.",
-     u"Si possono attendere al massimo 63 processi."},
+     E::TimeExceeded},
+    {"DateTooFar", {u"/DATE", u"1/1/2100"}, u"/DATE 1/1/2100", E::WaitTooLong},
+    {"TooManyPids", PidOptions(64), u"/PID 64", E::TooManyProcesses},
 };
 
-INSTANTIATE_TEST_SUITE_P(Errors, ErrorTextTest, ::testing::ValuesIn(TextCases),
+INSTANTIATE_TEST_SUITE_P(Errors, ErrorArgumentsTest, ::testing::ValuesIn(ErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(HelpText, CaptionAndOptionsInBothLanguages) {
-    const char16_t* options[] = {u"/BUTTON ", u"/CONFIG ", u"/DATE ", u"/DELAY ", u"/DELAYS ",
-                                 u"/HELP ",   u"/LABEL ",  u"/PID ",  u"/TIME ",  u"/TITLE "};
-    for (uint16_t language : {uint16_t{0x09}, LangItalian}) {
-        LanguageScope scope(language);
-        SCOPED_TRACE(language);
-        const std::u16string text = HelpText();
-        for (const char16_t* option : options)
-            EXPECT_NE(text.find(u"\n" + std::u16string(option)), text.npos);
-        EXPECT_EQ(text.back(), u'.');
-    }
-    LanguageScope english(0x09);
-    EXPECT_EQ(HelpCaption(), u"Halvane help");
-    EXPECT_EQ(HelpText().substr(0, 20), u"Available options:\n\n");
-    // Its last two sentences on lines of their own, as in the Italian text.
-    EXPECT_NE(
-        HelpText().find(u"same time.\n/PID can be used more than one time to wait for\nmultiple processes."),
-        std::u16string::npos);
-    LanguageScope italian(LangItalian);
-    EXPECT_EQ(HelpCaption(), u"Aiuto di Halvane");
-    EXPECT_NE(HelpText().find(u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per "
-                              u"attendere pi\u00f9\nprocessi."),
-              std::u16string::npos);
-}
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
+#include "support/language_scope.h"
 #include "support/scopes.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_P(EntryTest, DoesExactlyWhatTheCommandLineAsks) {
     const auto& box = answerer.boxes()[0];
     EXPECT_EQ(box.icon, *c.icon);
     EXPECT_EQ(box.caption, c.caption);
-    EXPECT_EQ(box.text, c.text.isEmpty() ? QString::fromStdU16String(HelpText()) : c.text);
+    EXPECT_EQ(box.text, c.text.isEmpty() ? HelpText() : c.text);
     EXPECT_EQ(box.owner, nullptr);
 }
 
@@ -220,22 +221,21 @@ TEST(SetPowerOffService, ReturnsThePreviousService) {
 TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
     struct {
         const char* name;
-        uint16_t language;
+        const char* language;
         uint32_t code;
         const char* ownText;
         QString caption;
         QString text;
     } cases[] = {
-        {"WindowsCode", 0x09, platform::ErrorAccessDenied, nullptr, "Halvane error", "Access is denied."},
-        {"OwnMessage", 0x09, 1, "Interactive authentication required.", "Halvane error",
+        {"WindowsCode", "en", platform::ErrorAccessDenied, nullptr, "Halvane error", "Access is denied."},
+        {"OwnMessage", "en", 1, "Interactive authentication required.", "Halvane error",
          "Interactive authentication required."},
-        {"ItalianCaptionSystemText", LangItalian, platform::ErrorFileNotFound, nullptr, "Errore di Halvane",
+        {"ItalianCaptionSystemText", "it", platform::ErrorFileNotFound, nullptr, "Errore di Halvane",
          "The system cannot find the file specified."},
     };
-    const uint16_t saved = LanguageId;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LanguageId = c.language;
+        const halvane_test::LanguageScope language(c.language);
         if (c.ownText != nullptr) {
             platform::SetLastError(c.code, c.ownText);
         } else {
@@ -249,7 +249,6 @@ TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
         EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
         EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
     }
-    LanguageId = saved;
 }
 
 }  // namespace

@@ -118,46 +118,6 @@ TEST(StrToIntRule, ConvertsSignedDecimal32BitTextOnly) {
     }
 }
 
-TEST(ConfigErrors, MessagesInBothLanguages) {
-    const struct {
-        const char* name;
-        TConfigError error;
-        std::u16string english, italian;
-    } cases[] = {
-        {"not_an_integer",
-         {TConfigFault::NotAnInteger, u"99999999999"},
-         u"'99999999999' is not a valid integer value",
-         u"'99999999999' non è un valore intero valido"},
-        {"empty_text",
-         {TConfigFault::NotAnInteger, u""},
-         u"'' is not a valid integer value",
-         u"'' non è un valore intero valido"},
-        {"wait_too_long",
-         {TConfigFault::WaitTooLong, {}},
-         u"The wait is too long.",
-         u"L'attesa è troppo lunga."},
-        {"too_many",
-         {TConfigFault::TooManyProcesses, {}},
-         u"Choose at most 63 processes.",
-         u"Scegliere al massimo 63 processi."},
-        // The command line's own text for a time already past.
-        {"time_exceeded",
-         {TConfigFault::TimeExceeded, {}},
-         u"Time already exceeded.",
-         u"Orario già superato."},
-        {"none", {}, u"", u""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            const halvane_test::LanguageScope english(0x09);
-            EXPECT_EQ(ConfigErrorMessage(c.error), c.english);
-        }
-        const halvane_test::LanguageScope italian(0x10);
-        EXPECT_EQ(ConfigErrorMessage(c.error), c.italian);
-    }
-}
-
 // ------------------------------------------------------- the Apply rule
 
 // The dialog was opened at 10:00 on 14 March 2026; the rules run at Now.

@@ -23,15 +23,16 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 #include "dlg_config/check_list_box.h"
 #include "dlg_config/dlg_config.h"
 #include "dlg_config/process_list.h"
 #include "dlg_config/qt_dates.h"
 #include "dlg_main/dlg_main.h"
-#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/fake_power.h"
+#include "support/language_scope.h"
 #include "support/scopes.h"
 #include "support/watch_children.h"
 
@@ -68,7 +69,7 @@ protected:
 class DlgConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LanguageId = 0x09;
+        language_.emplace("en");
         ClockNow = At(2026, 3, 14, 10, 0);
         previousClock_ = TDlgConfig::SetNowSource(&FixedClock);
         previousWindowClock_ = TDlgMain::SetClockSource(&FixedWindowClock);
@@ -87,7 +88,7 @@ protected:
         DlgMain = nullptr;
         TDlgConfig::SetNowSource(previousClock_);
         TDlgMain::SetClockSource(previousWindowClock_);
-        LanguageId = 0x09;
+        language_.reset();
     }
 
     void SetMode(int mode) {
@@ -118,6 +119,7 @@ protected:
     TDlgConfig* dlg = nullptr;
 
 private:
+    std::optional<halvane_test::LanguageScope> language_;
     TDlgConfig::NowSource previousClock_ = nullptr;
     TDlgMain::TClockSource previousWindowClock_ = nullptr;
     std::unique_ptr<WindowEvents> mainEvents_;
@@ -165,7 +167,7 @@ TEST_F(DlgConfigTest, KeyboardStartsInTheModeAndTabsThroughTheDelay) {
 
 TEST_F(DlgConfigTest, ItalianTextsAndModeItems) {
     delete DlgConfig;
-    LanguageId = 0x10;
+    const halvane_test::LanguageScope italian("it");
     DlgConfig = dlg = new TDlgConfig();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Configurazione di Halvane"));
     EXPECT_EQ(dlg->BT_Apply->text(), QStringLiteral("&Applica"));
@@ -614,10 +616,10 @@ TEST_F(DlgConfigTest, OneActionShowsAtMostOneBox) {
 TEST_F(DlgConfigTest, TimerTargetPassedWhileOpenIsRefusedAtApply) {
     const struct {
         const char* name;
-        uint16_t language;
+        const char* language;
         QString text;
-    } cases[] = {{"english", 0x09, "Time already exceeded."},
-                 {"italian", 0x10, QString::fromUtf16(u"Orario gi\u00e0 superato.")}};
+    } cases[] = {{"english", "en", "Time already exceeded."},
+                 {"italian", "it", QString::fromUtf16(u"Orario gi\u00e0 superato.")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const halvane_test::LanguageScope language(c.language);
@@ -769,7 +771,7 @@ TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
         {"DTP_Date", "Date", "Data"},
         {"CLB_Process", "Processes to wait for", "Processi da attendere"},
     };
-    for (const uint16_t language : {uint16_t{0x09}, uint16_t{0x10}}) {
+    for (const std::string language : {"en", "it"}) {
         const halvane_test::LanguageScope scope(language);
         delete DlgConfig;
         DlgConfig = dlg = new TDlgConfig();
@@ -777,7 +779,7 @@ TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
             SCOPED_TRACE(c.control);
             auto* control = dlg->findChild<QWidget*>(c.control);
             ASSERT_NE(control, nullptr);
-            const QString expected = language == 0x10 ? c.italian : c.english;
+            const QString expected = language == "it" ? c.italian : c.english;
             EXPECT_EQ(control->accessibleName(), expected);
             // What a screen reader is told.
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
@@ -785,9 +787,49 @@ TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
             EXPECT_EQ(accessible->text(QAccessible::Name), expected);
         }
         EXPECT_EQ(dlg->UD_DelayM->UpButton()->accessibleName(),
-                  language == 0x10 ? QString::fromUtf16(u"Pi\u00f9 minuti") : QString("More minutes"));
+                  language == "it" ? QString::fromUtf16(u"Pi\u00f9 minuti") : QString("More minutes"));
         EXPECT_EQ(dlg->UD_DelayS->DownButton()->accessibleName(),
-                  language == 0x10 ? QString("Meno secondi") : QString("Fewer seconds"));
+                  language == "it" ? QString("Meno secondi") : QString("Fewer seconds"));
+    }
+}
+
+TEST(ConfigErrors, MessagesInBothLanguages) {
+    const struct {
+        const char* name;
+        TConfigError error;
+        std::u16string english, italian;
+    } cases[] = {
+        {"not_an_integer",
+         {TConfigFault::NotAnInteger, u"99999999999"},
+         u"'99999999999' is not a valid integer value",
+         u"'99999999999' non è un valore intero valido"},
+        {"empty_text",
+         {TConfigFault::NotAnInteger, u""},
+         u"'' is not a valid integer value",
+         u"'' non è un valore intero valido"},
+        {"wait_too_long",
+         {TConfigFault::WaitTooLong, {}},
+         u"The wait is too long.",
+         u"L'attesa è troppo lunga."},
+        {"too_many",
+         {TConfigFault::TooManyProcesses, {}},
+         u"Choose at most 63 processes.",
+         u"Scegliere al massimo 63 processi."},
+        // The command line's own text for a time already past.
+        {"time_exceeded",
+         {TConfigFault::TimeExceeded, {}},
+         u"Time already exceeded.",
+         u"Orario già superato."},
+        {"none", {}, u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const halvane_test::LanguageScope english("en");
+            EXPECT_EQ(ConfigErrorMessage(c.error), QString::fromStdU16String(c.english));
+        }
+        const halvane_test::LanguageScope italian("it");
+        EXPECT_EQ(ConfigErrorMessage(c.error), QString::fromStdU16String(c.italian));
     }
 }
 

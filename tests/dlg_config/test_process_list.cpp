@@ -15,6 +15,7 @@
 #include "perf_block_writer.h"
 #include "platform/platform.h"
 #include "support/box_answerer.h"
+#include "support/language_scope.h"
 #include "support/scopes.h"
 
 namespace {
@@ -394,13 +395,13 @@ TEST(ProcessTooltipText, BothLanguages) {
     const platform::ProcessDescription running{u"sleep 30", u"alice"};
     const platform::ProcessDescription ended{};
     {
-        const halvane_test::LanguageScope english(0x09);
-        EXPECT_EQ(ProcessTooltip(u"sleep", running), u"sleep 30\nUser: alice");
-        EXPECT_EQ(ProcessTooltip(u"sleep", ended), u"This process has ended.");
+        const halvane_test::LanguageScope english("en");
+        EXPECT_EQ(ProcessTooltip("sleep", running), QString::fromUtf16(u"sleep 30\nUser: alice"));
+        EXPECT_EQ(ProcessTooltip("sleep", ended), QString::fromUtf16(u"This process has ended."));
     }
-    const halvane_test::LanguageScope italian(0x10);
-    EXPECT_EQ(ProcessTooltip(u"sleep", running), u"sleep 30\nUtente: alice");
-    EXPECT_EQ(ProcessTooltip(u"sleep", ended), u"Questo processo \u00e8 terminato.");
+    const halvane_test::LanguageScope italian("it");
+    EXPECT_EQ(ProcessTooltip("sleep", running), QString::fromUtf16(u"sleep 30\nUtente: alice"));
+    EXPECT_EQ(ProcessTooltip("sleep", ended), QString::fromUtf16(u"Questo processo \u00e8 terminato."));
 }
 
 }  // namespace

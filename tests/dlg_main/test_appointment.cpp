@@ -21,9 +21,9 @@
 #include "dlg_main/appointment.h"
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
-#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/countdown_window.h"
+#include "support/language_scope.h"
 
 namespace {
 
@@ -224,9 +224,8 @@ TEST_F(Appointment, NoMoreTimeWhileWaitingForProcessesOrOnceClosed) {
 }
 
 TEST(AppointmentTexts, TheMenuIsItalianWithTheItalianLanguage) {
-    const uint16_t saved = LanguageId;
-    LanguageId = LangItalian;
     {
+        const halvane_test::LanguageScope italian("it");
         TDlgMain window;
         const QList<QAction*> items = window.PM_MoreTime->actions();
         ASSERT_EQ(items.size(), 3);
@@ -234,7 +233,6 @@ TEST(AppointmentTexts, TheMenuIsItalianWithTheItalianLanguage) {
         EXPECT_EQ(items[1]->text(), QStringLiteral("Aggiungi 15 minuti"));
         EXPECT_EQ(items[2]->text(), QStringLiteral("Aggiungi 1 ora"));
     }
-    LanguageId = saved;
 }
 
 // ------------------------------------------------------------ notices
@@ -281,11 +279,11 @@ TEST_F(Appointment, NoNoticeAtAllForAWaitUnderAMinute) {
 }
 
 TEST_F(Appointment, TheNoticeInItalian) {
-    const uint16_t saved = LanguageId;
-    LanguageId = LangItalian;
-    Start(70);
-    Tick(10);
-    LanguageId = saved;
+    {
+        const halvane_test::LanguageScope italian("it");
+        Start(70);
+        Tick(10);
+    }
     ASSERT_EQ(desktop.state().notices.size(), 1u);
     EXPECT_EQ(desktop.state().notices[0].Summary, u"Il computer si spegner\u00e0 tra 1 minuto");
     EXPECT_EQ(desktop.state().notices[0].Actions[0].second, u"Annulla");
@@ -458,7 +456,7 @@ public:
     bool red = false;
     int64_t armedMs = -1;
     int64_t grown = 0;
-    std::vector<std::u16string> warning;
+    std::vector<power_outlook::TLine> warning;
     int powerOffs = 0;
     int shownAgain = 0;
 
@@ -471,7 +469,7 @@ public:
     void ShowRed(bool on) override { red = on; }
     void ArmTimer(int64_t delayMs) override { armedMs = delayMs; }
     void GrowCount(int64_t seconds) override { grown += seconds; }
-    void ShowWarning(const std::vector<std::u16string>& lines) override { warning = lines; }
+    void ShowWarning(const std::vector<power_outlook::TLine>& lines) override { warning = lines; }
     void PowerOff() override {
         if (appointment->BeginPowerOff()) ++powerOffs;
     }

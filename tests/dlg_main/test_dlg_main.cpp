@@ -20,11 +20,11 @@
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
-#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/close_window.h"
 #include "support/countdown_window.h"
 #include "support/fake_power.h"
+#include "support/language_scope.h"
 #include "window_utils/background_tile.h"
 
 namespace {
@@ -353,9 +353,8 @@ TEST_F(CountdownWindow, ShowCountdownSwapsTheNumbersForTheWaitingText) {
 }
 
 TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
-    const uint16_t saved = LanguageId;
-    LanguageId = LangItalian;
     {
+        const halvane_test::LanguageScope italian("it");
         TDlgMain window;
         EXPECT_EQ(window.BT_Abort->text(), QStringLiteral("&Annulla"));
         EXPECT_EQ(window.LBL_TimeLeft->text(), QStringLiteral("Tempo rimanente prima dello spegnimento:"));
@@ -365,7 +364,6 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
         EXPECT_EQ(window.PB_Progress->accessibleName(),
                   QStringLiteral("Avanzamento del conto alla rovescia"));
     }
-    LanguageId = saved;
 }
 
 }  // namespace

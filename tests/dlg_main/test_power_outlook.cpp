@@ -1,4 +1,4 @@
-// The early warning's texts from the login manager's answers, and what an
+// The early warning's lines from the login manager's answers, and what an
 // outside program's lock may put in front of the user.
 #include <gtest/gtest.h>
 
@@ -7,11 +7,20 @@
 
 #include "dlg_main/power_outlook.h"
 
+namespace power_outlook {
+// gtest finds it beside the type.
+void PrintTo(const TLine& line, std::ostream* os) {
+    *os << static_cast<int>(line.Note) << ' ' << ::testing::PrintToString(line.Who) << ' '
+        << ::testing::PrintToString(line.Why) << ' ' << line.Count;
+}
+}  // namespace power_outlook
+
 namespace {
 
 using power_outlook::TAbility;
 using Locks = std::vector<platform::LoginInhibitor>;
-using Lines = std::vector<std::u16string>;
+using power_outlook::TNote;
+using Lines = std::vector<power_outlook::TLine>;
 
 platform::LoginInhibitor Lock(const char* what, const char* who, const char* why, const char* mode) {
     return {what, who, why, mode, 1000, 4242};
@@ -45,7 +54,6 @@ struct WarningCase {
     const char* name;
     TAbility ability;
     Locks locks;
-    bool italian;
     Lines lines;
 };
 
@@ -53,7 +61,7 @@ class Warning : public ::testing::TestWithParam<WarningCase> {};
 
 TEST_P(Warning, SaysWhatWillHappenAndWhoBlocks) {
     const WarningCase& c = GetParam();
-    EXPECT_EQ(power_outlook::WarningLines(c.ability, c.locks, c.italian), c.lines);
+    EXPECT_EQ(power_outlook::WarningLines(c.ability, c.locks), c.lines);
 }
 
 const Locks Backup = {Lock("shutdown:sleep", "Backup tool", "Copying the photos", "block")};
@@ -63,52 +71,39 @@ const Locks Others = {Lock("sleep", "Halvane", "Counting down", "block-weak"),
 INSTANTIATE_TEST_SUITE_P(
     Answers, Warning,
     ::testing::Values(
-        WarningCase{"YesAndNoLocksIsSilent", TAbility::Yes, {}, false, {}},
-        WarningCase{"UnknownIsSilent", TAbility::Unknown, {}, false, {}},
-        WarningCase{"OtherLocksAreSilent", TAbility::Yes, Others, false, {}},
-        WarningCase{"Challenge", TAbility::Challenge, {}, false, {u"Powering off will ask for a password."}},
-        WarningCase{"ChallengeItalian",
-                    TAbility::Challenge,
-                    {},
-                    true,
-                    {u"Lo spegnimento chieder\u00e0 una password."}},
-        WarningCase{"No", TAbility::No, {}, false, {u"This user may not power the computer off."}},
-        WarningCase{
-            "NoItalian", TAbility::No, {}, true, {u"Questo utente non pu\u00f2 spegnere il computer."}},
-        WarningCase{"NotAvailable",
-                    TAbility::NotAvailable,
-                    {},
-                    false,
-                    {u"This computer cannot be powered off from here."}},
+        WarningCase{"YesAndNoLocksIsSilent", TAbility::Yes, {}, {}},
+        WarningCase{"UnknownIsSilent", TAbility::Unknown, {}, {}},
+        WarningCase{"OtherLocksAreSilent", TAbility::Yes, Others, {}},
+        WarningCase{"Challenge", TAbility::Challenge, {}, {{TNote::AsksPassword}}},
+        WarningCase{"No", TAbility::No, {}, {{TNote::UserMayNot}}},
+        WarningCase{"NotAvailable", TAbility::NotAvailable, {}, {{TNote::NotFromHere}}},
         // Debian 12's logind answers "yes" whatever the locks: the list tells.
         WarningCase{"YesWithABlockNamesIt",
                     TAbility::Yes,
                     Backup,
-                    false,
-                    {u"Blocked by Backup tool: Copying the photos"}},
+                    {{TNote::BlockedBy, u"Backup tool", u"Copying the photos"}}},
         WarningCase{"BlockedNamesIt",
                     TAbility::Blocked,
                     Backup,
-                    true,
-                    {u"Bloccato da Backup tool: Copying the photos"}},
-        WarningCase{"BlockedWithNobodyListed",
-                    TAbility::Blocked,
-                    Others,
-                    false,
-                    {u"Another program blocks the power-off."}},
+                    {{TNote::BlockedBy, u"Backup tool", u"Copying the photos"}}},
+        WarningCase{"BlockedWithNobodyListed", TAbility::Blocked, Others, {{TNote::OtherProgramBlocks}}},
         WarningCase{"ChallengeBlocked",
                     TAbility::ChallengeBlocked,
                     Backup,
-                    false,
-                    {u"Powering off despite the block will ask for a password.",
-                     u"Blocked by Backup tool: Copying the photos"}},
+                    {{TNote::BlockAsksPassword}, {TNote::BlockedBy, u"Backup tool", u"Copying the photos"}}},
         WarningCase{"ManyLocksAreCounted",
                     TAbility::Yes,
                     {Lock("shutdown", "A", "", "block"), Lock("shutdown", "B", "b", "block"),
                      Lock("shutdown", "C", "c", "block-weak"), Lock("shutdown", "D", "d", "block"),
-                     Lock("shutdown", "E", "e", "block")},
-                    false,
-                    {u"Blocked by A", u"Blocked by B: b", u"Blocked by C: c", u"\u2026 and 2 more"}}),
+                     Lock("shutdown", "E", "e\nf", "block")},
+                    {{TNote::BlockedBy, u"A", u""},
+                     {TNote::BlockedBy, u"B", u"b"},
+                     {TNote::BlockedBy, u"C", u"c"},
+                     {TNote::AndMore, u"", u"", 2}}},
+        WarningCase{"OutsideTextsAreShownSafely",
+                    TAbility::Yes,
+                    {Lock("shutdown", "two\nlines", "tab\there", "block")},
+                    {{TNote::BlockedBy, u"two lines", u"tab here"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Shown, AnOutsideTextCannotBreakTheWarningApart) {
@@ -122,14 +117,16 @@ TEST(Shown, AnOutsideTextCannotBreakTheWarningApart) {
 }
 
 TEST(BlockedWait, NamesTheBlockersOrElseTheRefusal) {
-    EXPECT_EQ(power_outlook::BlockedWaitLines(Backup, "Operation inhibited by ...", false),
-              (Lines{u"The power-off waits: another program blocks it.",
-                     u"Blocked by Backup tool: Copying the photos",
-                     u"The computer powers off as soon as the block ends."}));
-    EXPECT_EQ(
-        power_outlook::BlockedWaitLines({}, "Operation inhibited by \"Backup\"", true),
-        (Lines{u"Lo spegnimento attende: un altro programma lo impedisce.",
-               u"Operation inhibited by \"Backup\"", u"Il computer si spegne appena il blocco termina."}));
+    EXPECT_EQ(power_outlook::BlockedWaitLines(Backup, "Operation inhibited by ..."),
+              (Lines{{TNote::WaitsForBlock},
+                     {TNote::BlockedBy, u"Backup tool", u"Copying the photos"},
+                     {TNote::PowersOffWhenBlockEnds}}));
+    EXPECT_EQ(power_outlook::BlockedWaitLines({}, "Operation inhibited by \"Backup\""),
+              (Lines{{TNote::WaitsForBlock},
+                     {TNote::Refusal, u"Operation inhibited by \"Backup\""},
+                     {TNote::PowersOffWhenBlockEnds}}));
+    EXPECT_EQ(power_outlook::BlockedWaitLines({}, ""),
+              (Lines{{TNote::WaitsForBlock}, {TNote::PowersOffWhenBlockEnds}}));
 }
 
 }  // namespace

@@ -20,11 +20,11 @@
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
-#include "services/texts.h"
 #include "support/box_answerer.h"
 #include "support/close_window.h"
 #include "support/countdown_window.h"
 #include "support/fake_power.h"
+#include "support/language_scope.h"
 #include "support/named_child.h"
 #include "support/watch_children.h"
 
@@ -85,10 +85,10 @@ class WaitingText : public WatchingWindow, public ::testing::WithParamInterface<
 
 TEST_P(WaitingText, ReplacesTheNumbersAndAddsTheMinimizeBox) {
     const TextCase& c = GetParam();
-    const uint16_t saved = LanguageId;
-    LanguageId = c.italian ? LangItalian : 0x09;
-    window = std::make_unique<TDlgMain>();  // the texts are chosen by the constructor
-    LanguageId = saved;
+    {
+        const halvane_test::LanguageScope language(c.italian ? "it" : "en");
+        window = std::make_unique<TDlgMain>();  // the texts are chosen by the constructor
+    }
     std::vector<std::unique_ptr<HeldProcess>> processes;
     std::vector<uint32_t> ids;
     for (int i = 0; i < c.processes; ++i) {

@@ -1,5 +1,5 @@
 // Settings a test changes for its own duration and puts back when the scope
-// ends: an environment variable, the time zone, the language of the texts.
+// ends: an environment variable, the time zone.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 #include <ctime>
 #include <optional>
 #include <string>
-
-#include "services/texts.h"
 
 namespace halvane_test {
 
@@ -74,18 +72,6 @@ private:
         ~Reread() { ReadTimeZone(); }
     } reread_;
     EnvScope tz_;
-};
-
-// The language of every text, by its primary language id.
-class LanguageScope {
-public:
-    explicit LanguageScope(uint16_t id) : previous_(LanguageId) { LanguageId = id; }
-    ~LanguageScope() { LanguageId = previous_; }
-    LanguageScope(const LanguageScope&) = delete;
-    LanguageScope& operator=(const LanguageScope&) = delete;
-
-private:
-    uint16_t previous_;
 };
 
 }  // namespace halvane_test

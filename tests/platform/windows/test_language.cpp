@@ -25,6 +25,9 @@ TEST(SystemDefaultLanguage, IsTheSystemsOwn) {
     if (underWine) {
         ASSERT_NE(expected, nullptr) << "run through ctest, which names the expected language";
         EXPECT_EQ(platform::GetSystemDefaultLangID() & 0x3FF, std::stoul(expected, nullptr, 16));
+        // The language the texts are chosen by is that same one.
+        EXPECT_EQ(platform::PreferredLanguages(),
+                  std::vector<std::string>{std::string(expected) == "10" ? "it" : "en"});
     }
     ChildProcess child(L"language");
     ASSERT_TRUE(child.Started());
