@@ -1,6 +1,7 @@
 #include "services/translations.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -66,8 +67,13 @@ QString InstallTranslations(const std::vector<std::string>& languages) {
         installed.own = Loaded(QStringLiteral("halvane_") + name, OwnTranslations);
         if (!installed.own) continue;
         installed.qt =
-            Loaded(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            Loaded(QStringLiteral("qtbase_") + language, QtTranslationsFolder());
         return language;
     }
     return QStringLiteral("en");
+}
+
+QString QtTranslationsFolder() {
+    const QString embedded = OwnTranslations + QStringLiteral("/qt");
+    return QFileInfo(embedded).isDir() ? embedded : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
