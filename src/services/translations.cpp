@@ -66,8 +66,7 @@ QString InstallTranslations(const std::vector<std::string>& languages) {
         const QString name = QString::fromStdString(locale.substr(0, locale.find_first_of(".@")));
         installed.own = Loaded(QStringLiteral("halvane_") + name, OwnTranslations);
         if (!installed.own) continue;
-        installed.qt =
-            Loaded(QStringLiteral("qtbase_") + language, QtTranslationsFolder());
+        installed.qt = Loaded(QStringLiteral("qtbase_") + language, QtTranslationsFolder());
         return language;
     }
     return QStringLiteral("en");
