@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cmdline.h"
+#include "dlg_config/config_rules.h"
 #include "services/texts.h"
 
 namespace {
@@ -19,23 +20,13 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-// Days since 1 January 1970 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // A mktime that normalises month and day as the library's does and fails
 // (-1) outside years 1 to 100000.
 std::time_t FakeMktime(std::tm& t) {
     int64_t year = int64_t{t.tm_year} + 1900 + FloorDiv(t.tm_mon, 12);
     const int64_t month = t.tm_mon - FloorDiv(t.tm_mon, 12) * 12 + 1;
     if (year < 1 || year > 100000) return -1;
-    const int64_t days = DaysFromCivil(year, month, 1) + t.tm_mday - 1;
+    const int64_t days = DaysFromCivil(year, static_cast<int>(month), 1) + t.tm_mday - 1;
     return static_cast<std::time_t>(days * 86400 + int64_t{t.tm_hour} * 3600 + int64_t{t.tm_min} * 60 +
                                     t.tm_sec);
 }

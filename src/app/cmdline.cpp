@@ -32,9 +32,8 @@ size_t Count(std::u16string_view text, char16_t c) {
 }
 
 constexpr int64_t MaxWait = std::numeric_limits<int32_t>::max();
-// One wait covers at most this many processes; the error text names it.
-constexpr size_t MaxPids = platform::MaximumWaitProcesses;
-static_assert(MaxPids == 63, "the text of CommandError::TooManyProcesses names 63");
+// The error text names the number of processes one wait covers.
+static_assert(platform::MaximumWaitProcesses == 63, "the text of CommandError::TooManyProcesses names 63");
 
 // An argument as the error box shows it: quoted when it is empty or holds
 // blanks, so that the box shows where it begins and ends.
@@ -157,7 +156,7 @@ struct OptionReader {
     CommandError Pid(std::u16string_view value) {
         uint32_t id = 0;
         if (!ScanNumbers(value, u"%u", {&id}).Exact() || id == 0) return CommandError::InvalidProcessId;
-        if (settings.pids.size() >= MaxPids) return CommandError::TooManyProcesses;
+        if (settings.pids.size() >= platform::MaximumWaitProcesses) return CommandError::TooManyProcesses;
         settings.pids.push_back(id);
         return CommandError::None;
     }

@@ -7,13 +7,6 @@
 
 #include "platform/ascii_text.h"
 
-namespace {
-
-constexpr int64_t MsPerDay = 86400000;
-// Days from 1 January 1970 back to 30 December 1899.
-constexpr int64_t EpochShift = 25569;
-
-// Days since 1 January 1970 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -22,6 +15,12 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
+
+namespace {
+
+constexpr int64_t MsPerDay = 86400000;
+// Days from 1 January 1970 back to 30 December 1899.
+constexpr int64_t EpochShift = 25569;
 
 void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     z += 719468;
@@ -180,7 +179,8 @@ TApplyVerdict ApplyRule(const TConfigInput& in) {
     // have converted; the hours are not a conversion the rule reports: an
     // hours text too long for 32 bits is a wait too long, like any other.
     if (!DelaySeconds(in).Seconds) return disabled;
-    if (in.Mode == cmWaitForProcess && (in.CheckedItems.empty() || in.CheckedItems.size() > MaxWaitProcesses))
+    if (in.Mode == cmWaitForProcess &&
+        (in.CheckedItems.empty() || in.CheckedItems.size() > platform::MaximumWaitProcesses))
         return disabled;
     return {TApplyState::Enabled, {}};
 }
@@ -211,7 +211,7 @@ THandOver HandOver(const TConfigInput& in) {
     if (in.Mode == cmWaitForProcess) {
         // A larger set would make the watcher fail and the countdown start
         // at once, without waiting for any of them.
-        if (in.CheckedItems.size() > MaxWaitProcesses) {
+        if (in.CheckedItems.size() > platform::MaximumWaitProcesses) {
             out.Error = {TConfigFault::TooManyProcesses, {}};
             return out;
         }

@@ -41,6 +41,9 @@ TDateTime ReplaceDate(TDateTime value, TDateTime date);
 // the nearest millisecond).
 TDateTime UniversalFromEpochMs(int64_t ms);
 int64_t EpochMsFromUniversal(TDateTime value);
+// Days since 1 January 1970 of a date of the proleptic Gregorian calendar
+// (month 1 to 12; the year may be any).
+int64_t DaysFromCivil(int64_t y, int m, int d);
 
 // ----------------------------------------------------------- conversion
 // Decimal text to a signed 32-bit integer, as the runtime's StrToInt: an
@@ -51,9 +54,6 @@ std::optional<int32_t> StrToInt(std::u16string_view text);
 // ---------------------------------------------------------- the dialog
 // The mode index of RG_Mode.
 enum TConfigMode : int { cmCountdown = 0, cmTimer = 1, cmWaitForProcess = 2 };
-
-// One wait of the process watcher covers at most this many processes.
-constexpr size_t MaxWaitProcesses = platform::MaximumWaitProcesses;
 
 // A checked item of the process list: its text, and the identity its
 // process had when the list was read, when the list recorded one.

@@ -145,7 +145,7 @@ std::u16string FormatProcessItem(const std::u16string& name, uint32_t id, const 
     std::u16string text = name;
     text += suffix;
     text += u" (";
-    for (char c : std::to_string(static_cast<int32_t>(id))) text.push_back(static_cast<char16_t>(c));
+    text += DecimalText(static_cast<int32_t>(id));
     text += u')';
     return text;
 }

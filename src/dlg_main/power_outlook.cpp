@@ -1,5 +1,6 @@
 #include "dlg_main/power_outlook.h"
 
+#include "platform/ascii_text.h"
 #include "platform/utf8.h"
 
 namespace power_outlook {

@@ -3,7 +3,7 @@
 namespace watch_rules {
 
 bool AcceptableCount(int32_t count) {
-    return count >= 0 && count <= MaximumProcesses;
+    return count >= 0 && static_cast<uint32_t>(count) <= platform::MaximumWaitProcesses;
 }
 
 bool OpenWatchSet(const uint32_t* ids, int32_t count, Handle* handles, Handle& stopEvent,

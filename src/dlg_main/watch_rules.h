@@ -13,11 +13,10 @@ namespace watch_rules {
 
 using platform::Handle;
 
-constexpr int32_t MaximumProcesses = static_cast<int32_t>(platform::MaximumWaitProcesses);
 // A wait's result for an abandoned object is its index plus this.
 constexpr uint32_t WaitAbandoned0 = 0x80;
 
-// True for a count that one wait can cover: 0 to MaximumProcesses.
+// True for a count that one wait can cover: 0 to platform::MaximumWaitProcesses.
 bool AcceptableCount(int32_t count);
 
 struct OpenServices {

@@ -1,6 +1,5 @@
 // The entry point wired to the boxes and the power-off service: exactly one
-// of help box, error box, immediate power-off request; and the shutdown
-// request and system-error box that every power-off path shares.
+// of help box, error box, immediate power-off request.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -148,107 +147,6 @@ TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
     EXPECT_EQ(written, "Halvane error\nNo logind here.\nHalvane error\nInvalid process ID.\n/PID abc\n");
     EXPECT_EQ(power.calls(), 1);
     EXPECT_TRUE(answerer.boxes().empty());
-}
-
-// Which Qt platform the windows open on: never one Qt would abort on.
-TEST(ChooseQtPlatform, X11WheneverItAnswersWaylandOnlyWithItsPlugin) {
-    struct {
-        const char* name;
-        TDisplays displays;
-        std::string platform;
-    } cases[] = {
-        {"X11Alone", {"", true, false, false, false}, "xcb"},
-        {"X11BesideWayland", {"", true, true, true, true}, "xcb"},
-        {"WaylandWithPlugin", {"", false, true, true, true}, "wayland"},
-        {"WaylandWithoutPlugin", {"", false, true, true, false}, ""},
-        {"WaylandNamedButSilent", {"", false, true, false, true}, ""},
-        {"WaylandNotNamed", {"", false, false, true, true}, ""},
-        {"Nothing", {}, ""},
-        {"RequestedX11Answers", {"xcb", true, false, false, false}, "xcb"},
-        {"RequestedX11Silent", {"xcb", false, true, true, true}, ""},
-        {"RequestedWaylandWithPlugin", {"wayland", true, false, true, true}, "wayland"},
-        {"RequestedWaylandWithoutPlugin", {"wayland", true, true, true, false}, ""},
-        {"RequestedOffscreen", {"offscreen", false, false, false, false}, "offscreen"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ChooseQtPlatform(c.displays), c.platform);
-    }
-}
-
-// ----------------------------------------------------- RequestShutdown
-
-TEST(RequestShutdown, AcceptedRequestEndsTheRunningLoop) {
-    FakePowerOff power;
-    bool result = false;
-    QTimer::singleShot(0, [&] { result = RequestShutdown(PowerOffFlags); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });  // not reached when the loop ends
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(result);
-    EXPECT_EQ(power.calls(), 1);
-    EXPECT_EQ(power.lastFlags(), PowerOffFlags);
-}
-
-TEST(RequestShutdown, RefusedRequestKeepsTheLoopAndTheReason) {
-    FakePowerOff power;
-    power.FailWith("Refused by the login manager.", 13);
-    bool result = true;
-    QTimer::singleShot(0, [&] { result = RequestShutdown(PowerOffFlags); });
-    QTimer::singleShot(50, [] { QCoreApplication::exit(3); });
-    EXPECT_EQ(QApplication::exec(), 3);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(platform::GetLastError().code, 13u);
-    EXPECT_EQ(platform::LastErrorText(), "Refused by the login manager.");
-}
-
-TEST(RequestShutdown, NoLoopRunningIsHarmless) {
-    FakePowerOff power;
-    EXPECT_TRUE(RequestShutdown(PowerOffFlags));
-    // A loop started afterwards runs normally.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
-    EXPECT_EQ(QApplication::exec(), 5);
-}
-
-TEST(SetPowerOffService, ReturnsThePreviousService) {
-    const PowerOffService fake = [](uint32_t) { return true; };
-    const PowerOffService original = SetPowerOffService(fake);
-    EXPECT_EQ(SetPowerOffService(original), fake);
-    EXPECT_EQ(original, &platform::PowerOff);
-}
-
-// ----------------------------------------------------- ShowSystemError
-
-TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
-    struct {
-        const char* name;
-        const char* language;
-        uint32_t code;
-        const char* ownText;
-        QString caption;
-        QString text;
-    } cases[] = {
-        {"WindowsCode", "en", platform::ErrorAccessDenied, nullptr, "Halvane error", "Access is denied."},
-        {"OwnMessage", "en", 1, "Interactive authentication required.", "Halvane error",
-         "Interactive authentication required."},
-        {"ItalianCaptionSystemText", "it", platform::ErrorFileNotFound, nullptr, "Errore di Halvane",
-         "The system cannot find the file specified."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const halvane_test::LanguageScope language(c.language);
-        if (c.ownText != nullptr) {
-            platform::SetLastError(c.code, c.ownText);
-        } else {
-            platform::SetLastError(c.code);
-        }
-        BoxAnswerer answerer;
-        ShowSystemError();
-        ASSERT_EQ(answerer.boxes().size(), 1u);
-        EXPECT_EQ(answerer.boxes()[0].caption, c.caption);
-        EXPECT_EQ(answerer.boxes()[0].text, c.text);
-        EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
-    }
 }
 
 }  // namespace

@@ -47,6 +47,27 @@ TEST(DateTime, EncodesDaysSinceTheEpochWithTheTimeAsFraction) {
     }
 }
 
+TEST(DateTime, DaysFromCivilCountsFromTheUnixEpochOverAnyYear) {
+    const struct {
+        const char* name;
+        int64_t year;
+        int month, day;
+        int64_t days;
+    } cases[] = {
+        {"unix epoch", 1970, 1, 1, 0},
+        {"the day before", 1969, 12, 31, -1},
+        {"leap day of a century divisible by 400", 2000, 2, 29, 11016},
+        {"the day after it", 2000, 3, 1, 11017},
+        {"after a century's missing leap day", 2100, 3, 1, 47541},
+        {"first day of the era", 1, 1, 1, -719162},
+        {"past the pickers' range", 100000, 1, 1, 35804722},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DaysFromCivil(c.year, c.month, c.day), c.days);
+    }
+}
+
 TEST(DateTime, RefusesDatesAndTimesThatDoNotExist) {
     const struct {
         const char* name;

@@ -514,25 +514,72 @@ TEST_F(DlgConfigTest, RefreshKeepsTheCheckMarksOfTheProcessesStillRunning) {
 }
 
 TEST_F(DlgConfigTest, AnchorsAndColumnsFollowTheSize) {
-    // Sizes given by the width the process list gets.
+    // The panel grows with the dialog; the mode group widens, the options
+    // group keeps to the right, the list takes the rest and Apply stays
+    // centred under it. The number of columns goes by the list's width.
     const struct {
-        int listWidth, extraHeight, columns;
-    } cases[] = {{605, 0, 2}, {606, 40, 3}, {807, 0, 3}, {808, 120, 4}, {605, 5, 2}};
+        QSize size;
+        QRect panel, mode, options, list, apply;
+        int columns;
+    } cases[] = {
+        {{445, 291},
+         {8, 8, 429, 238},
+         {12, 8, 129, 97},
+         {148, 8, 269, 97},
+         {12, 111, 405, 114},
+         {178, 256, 89, 25},
+         2},
+        {{645, 291},
+         {8, 8, 629, 238},
+         {12, 8, 329, 97},
+         {348, 8, 269, 97},
+         {12, 111, 605, 114},
+         {278, 256, 89, 25},
+         2},
+        {{645, 296},
+         {8, 8, 629, 243},
+         {12, 8, 329, 97},
+         {348, 8, 269, 97},
+         {12, 111, 605, 119},
+         {278, 261, 89, 25},
+         2},
+        {{646, 331},
+         {8, 8, 630, 278},
+         {12, 8, 330, 97},
+         {349, 8, 269, 97},
+         {12, 111, 606, 154},
+         {278, 296, 89, 25},
+         3},
+        {{847, 291},
+         {8, 8, 831, 238},
+         {12, 8, 531, 97},
+         {550, 8, 269, 97},
+         {12, 111, 807, 114},
+         {379, 256, 89, 25},
+         3},
+        {{848, 411},
+         {8, 8, 832, 358},
+         {12, 8, 532, 97},
+         {551, 8, 269, 97},
+         {12, 111, 808, 234},
+         {379, 376, 89, 25},
+         4},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.listWidth);
-        dlg->resize(445 + c.listWidth - 405, dlg->minimumHeight() + c.extraHeight);
-        const int dw = dlg->width() - 445, dh = dlg->height() - 291;
-        EXPECT_EQ(dlg->PN_Main->geometry(), QRect(8, 8, 429 + dw, 238 + dh));
-        EXPECT_EQ(dlg->RG_Mode->geometry(), QRect(12, 8, 129 + dw, 97));
-        EXPECT_EQ(dlg->GRP_Options->geometry(), QRect(148 + dw, 8, 269, 97));
-        EXPECT_EQ(dlg->CLB_Process->geometry(), QRect(12, 111, c.listWidth, 114 + dh));
-        EXPECT_EQ(dlg->BT_Apply->geometry(), QRect(178 + dw / 2, 256 + dh, 89, 25));
-        EXPECT_EQ(dlg->STR_DelayM->geometry(), QRect(132, 24, 29, 21));
+        SCOPED_TRACE(QString("%1x%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        dlg->resize(c.size);
+        ASSERT_EQ(dlg->size(), c.size);
+        EXPECT_EQ(dlg->PN_Main->geometry(), c.panel);
+        EXPECT_EQ(dlg->RG_Mode->geometry(), c.mode);
+        EXPECT_EQ(dlg->GRP_Options->geometry(), c.options);
+        EXPECT_EQ(dlg->CLB_Process->geometry(), c.list);
+        EXPECT_EQ(dlg->BT_Apply->geometry(), c.apply);
+        EXPECT_EQ(dlg->STR_DelayM->geometry(), QRect(132, 24, 29, 21)) << "inside the options group, unmoved";
         EXPECT_EQ(dlg->CLB_Process->Columns(), c.columns);
     }
-    // Never below the minimum.
+    // Never below the design size.
     dlg->resize(100, 100);
-    EXPECT_EQ(dlg->size(), dlg->minimumSize());
+    EXPECT_EQ(dlg->size(), QSize(445, 291));
     EXPECT_EQ(dlg->CLB_Process->Columns(), 2);
 }
 

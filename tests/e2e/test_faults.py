@@ -43,6 +43,16 @@ class FaultTest(hf.HalvaneTestCase):
     def halvane(self, *args, env=None):
         return self.fx.launch(list(args), display=True, env=env)
 
+    def reach_poweroff(self, name, args):
+        """Starts halvane on one of PATHS; on the countdown's, moves its clock
+        past the countdown once the window is up, so it ends at once."""
+        proc = self.halvane(*args)
+        if name == "after countdown":
+            self.assertIsNotNone(self.fx.wait_for_window("Halvane", 15), "no countdown window")
+            self.skipped_ms = getattr(self, "skipped_ms", 0) + COUNTDOWN_MS
+            self.fx.set_clock_offsets(self.skipped_ms)
+        return proc
+
     def logged_poweroffs(self):
         """PowerOff calls in the mock's log, refused ones included. Unlike
         GetMethodCalls this works while the mock is busy inside a call."""
@@ -81,8 +91,10 @@ class FaultTest(hf.HalvaneTestCase):
         self.assertEnds(proc, 10)
 
 
-# Two ways to reach the power-off: at once, and at the end of a countdown.
-PATHS = [("immediate", ["/DELAYS", "0"]), ("after countdown", ["/DELAYS", "2"])]
+# Two ways to reach the power-off: at once, and at the end of a countdown,
+# whose clock reach_poweroff moves past its end.
+COUNTDOWN_MS = 30_000
+PATHS = [("immediate", ["/DELAYS", "0"]), ("after countdown", ["/DELAYS", str(COUNTDOWN_MS // 1000)])]
 
 
 class LogindAbsent(FaultTest):
@@ -91,7 +103,7 @@ class LogindAbsent(FaultTest):
     def test_failure_is_shown_and_the_program_ends(self):
         for name, args in PATHS:
             with self.subTest(name):
-                self.assertErrorBoxThenEnd(self.halvane(*args))
+                self.assertErrorBoxThenEnd(self.reach_poweroff(name, args))
 
 
 class PowerOffRefused(FaultTest):
@@ -103,48 +115,54 @@ class PowerOffRefused(FaultTest):
             for name, args in PATHS:
                 with self.subTest(error=error, path=name):
                     self.fx.clear_calls()
-                    self.assertErrorBoxThenEnd(self.halvane(*args))
+                    self.assertErrorBoxThenEnd(self.reach_poweroff(name, args))
                     self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
 
 class PowerOffSlow(FaultTest):
-    """PowerOff answers after 30 s (the mock blocks inside the call): the
-    program must not hang with its window open, ask twice, or wait for ever."""
+    """PowerOff answers after some seconds (the mock blocks inside the call):
+    the program must not hang with its window open, ask twice, or wait for
+    ever. (That the answer may come later than a plain query's bound is
+    test_linux_power_bus's.)"""
+
+    ANSWER_S = 3
 
     def test_late_answer(self):
-        for name, args in PATHS:
+        for i, (name, args) in enumerate(PATHS):
             with self.subTest(name):
                 # A fresh mock per path: a blocked one answers nothing else.
-                self.fx.stop_logind()
-                self.fx.start_logind()
-                self.fx.set_logind_method("PowerOff", "b", "", "time.sleep(30)")
+                if i > 0:
+                    self.fx.stop_logind()
+                    self.fx.start_logind()
+                self.fx.set_logind_method("PowerOff", "b", "", f"time.sleep({self.ANSWER_S})")
                 start = time.monotonic()
-                proc = self.halvane(*args)
+                proc = self.reach_poweroff(name, args)
                 self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() == 1, 15), "no PowerOff")
-                # While the call is outstanding the countdown window is gone.
+                # While the call is outstanding the countdown window is gone,
+                # and the program waits for the answer.
                 time.sleep(1)
                 self.assertEqual(self.fx.find_windows("Halvane"), [], "window still open during the call")
+                self.assertIsNone(proc.poll(), "ended before logind answered")
                 try:
-                    proc.wait(timeout=60)
+                    proc.wait(timeout=self.ANSWER_S + 30)
                 except subprocess.TimeoutExpired:
-                    self.fail("still running 60 s after a PowerOff that answers in 30 s")
-                self.assertLess(time.monotonic() - start, 75)
+                    self.fail(f"still running 30 s after a PowerOff that answers in {self.ANSWER_S} s")
+                self.assertLess(time.monotonic() - start, self.ANSWER_S + 45)
                 self.assertEqual(proc.returncode, 0)
                 self.assertEqual(self.logged_poweroffs(), 1, "PowerOff requested more than once")
                 self.assertEqual(self.fx.find_windows("Halvane error"), [])
 
 
 class Sound(FaultTest):
-    DELAY = 13
+    DELAY = 3  # every second of it in the last ten, which tick
 
     def run_countdown(self, env=None, during=None):
-        """Counts DELAY seconds down; `during` runs in the last ten ticks.
+        """Counts DELAY seconds down; `during` runs while it ticks.
         Returns the seconds from the window's appearance to PowerOff."""
         proc = self.halvane("/DELAYS", str(self.DELAY), env=env)
         self.assertIsNotNone(self.fx.wait_for_window("Halvane", 15), "no countdown window")
         shown = time.monotonic()
         if during:
-            time.sleep(self.DELAY - 6)
             during()
         self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, self.DELAY + 15), "no PowerOff")
         took = time.monotonic() - shown
@@ -182,10 +200,14 @@ class Sound(FaultTest):
     def test_sound_server_vanishes_during_the_ticks(self):
         pulse, sock, log = self.start_sound_server()
 
-        def kill_server():
-            self.assertIsNone(pulse.poll(), "sound server ended before it was killed")
+        def ticked():
             with open(log) as f:
-                self.assertIn("Created input", f.read(), "no tick reached the sound server")
+                return "Created input" in f.read()
+
+        def kill_server():
+            # After the first tick, with the rest of the ticks still to come.
+            self.assertTrue(hf.wait_until(ticked, 10), "no tick reached the sound server")
+            self.assertIsNone(pulse.poll(), "sound server ended before it was killed")
             pulse.kill()
             pulse.wait(timeout=10)
 
@@ -234,12 +256,13 @@ def read_calls(pid):
     with open(f"/proc/{pid}/io") as f:
         return next(int(line.split()[1]) for line in f if line.startswith("syscr:"))
 
-# Spawns short-lived processes for `seconds`, up to 500 alive at a time, so
-# that /proc entries appear and vanish while the list is read.
-CHURN = """import subprocess, sys, time
-end = time.monotonic() + float(sys.argv[1])
+# Spawns short-lived processes until the file named by its argument exists
+# (or for 30 s at most), up to 500 alive at a time, so that /proc entries
+# appear and vanish while the list is read.
+CHURN = """import os, subprocess, sys, time
+end = time.monotonic() + 30
 print("started", flush=True)
-while time.monotonic() < end:
+while time.monotonic() < end and not os.path.exists(sys.argv[1]):
     batch = [subprocess.Popen(["sleep", "0.05"]) for _ in range(500)]
     for p in batch:
         p.wait()
@@ -265,7 +288,7 @@ class ConfigDialogFaults(FaultTest):
         # A uniquely named process, found in the list by typing its name.
         target = self.spawn(["zzfaulttarget", "600"], executable="/bin/sleep")
         hf.wait_cmdline(target.pid, "zzfaulttarget")
-        proc, _ = self.open_in_process_mode(2)
+        proc, _ = self.open_in_process_mode(1)
         self.fx.xdotool("type", "--delay", "30", "zzfaulttarget")
         self.fx.xdotool("key", "--clearmodifiers", "space")
         time.sleep(0.3)
@@ -277,14 +300,14 @@ class ConfigDialogFaults(FaultTest):
         # The process it was to wait for has ended: the countdown runs out
         # and the power-off is requested once, never before the delay.
         self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, 15), "no PowerOff")
-        self.assertGreater(time.monotonic() - applied, 1.5)
+        self.assertGreater(time.monotonic() - applied, 0.7)
         self.assertEnds(proc, 10)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
     def test_checked_process_whose_id_is_reused_before_apply_counts_as_ended(self):
         target = self.spawn(["zzreusedtarget", "600"], executable="/bin/sleep")
         hf.wait_cmdline(target.pid, "zzreusedtarget")
-        proc, _ = self.open_in_process_mode(2)
+        proc, _ = self.open_in_process_mode(1)
         self.fx.xdotool("type", "--delay", "30", "zzreusedtarget")
         self.fx.xdotool("key", "--clearmodifiers", "space")
         time.sleep(0.3)
@@ -298,7 +321,7 @@ class ConfigDialogFaults(FaultTest):
         # The chosen process has ended: the countdown runs out and powers off,
         # and the newcomer is not waited for, nor touched.
         self.assertTrue(hf.wait_until(lambda: self.logged_poweroffs() >= 1, 15), "no PowerOff")
-        self.assertGreater(time.monotonic() - applied, 1.5)
+        self.assertGreater(time.monotonic() - applied, 0.7)
         self.assertEnds(proc, 10)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
         self.assertIsNone(newcomer.poll(), "the new process with the same id was touched")
@@ -306,15 +329,18 @@ class ConfigDialogFaults(FaultTest):
     def test_refills_while_500_processes_come_and_go(self):
         from test_config import send_close_request
         proc, window = self.open_in_process_mode(5)
-        churn = self.spawn([PYTHON, "-c", CHURN, "8"], stdout=subprocess.PIPE, text=True)
+        stop = os.path.join(self.fx.tmp, "churn-stop")
+        churn = self.spawn([PYTHON, "-c", CHURN, stop], stdout=subprocess.PIPE, text=True)
         self.assertEqual(churn.stdout.readline().strip(), "started")
         time.sleep(0.5)
         reads = read_calls(proc.pid)
         for _ in range(25):  # F5 refills the list while it has the focus
             self.fx.xdotool("key", "--clearmodifiers", "F5")
-            time.sleep(0.15)
+            time.sleep(0.1)
         # Each refill reads a few files of every /proc entry: hundreds of reads.
         self.assertGreater(read_calls(proc.pid) - reads, 5000, "the list was not refilled")
+        self.assertIsNone(churn.poll(), "the processes stopped coming and going before the refills ended")
+        open(stop, "w").close()
         churn.wait(timeout=30)
         self.assertIsNone(proc.poll(), "halvane ended during the refills")
         self.assertEqual(self.fx.find_windows(DIALOG), [window], "the dialog is gone")

@@ -7,14 +7,12 @@
 #include <utility>
 
 #include "platform/linux/bus_link.h"
+#include "platform/linux/login1.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* Login1 = "org.freedesktop.login1";
-constexpr const char* Login1Path = "/org/freedesktop/login1";
-constexpr const char* Login1Manager = "org.freedesktop.login1.Manager";
 constexpr const char* Properties = "org.freedesktop.DBus.Properties";
 
 sd_bus* Bus(BusLink& link) {

@@ -5,19 +5,13 @@
 #include <string>
 
 #include "platform/linux/errno_error.h"
+#include "platform/linux/login1.h"
 #include "platform/linux/power_bus.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 namespace {
-
-constexpr const char* Login1 = "org.freedesktop.login1";
-constexpr const char* Login1Path = "/org/freedesktop/login1";
-constexpr const char* Login1Manager = "org.freedesktop.login1.Manager";
-// CanPowerOff answers at once; PowerOff may wait for the user to answer an
-// authentication prompt, so it gets longer, but still a bound.
-constexpr uint64_t QueryTimeoutUsec = 25ull * 1000 * 1000;
 
 void SetErrnoError(int negativeErrno, const char* what = "") {
     SetErrnoLastError(negativeErrno < 0 ? -negativeErrno : EIO, what);
@@ -125,8 +119,8 @@ std::string LateAnswerText(uint64_t timeoutUsec) {
            "carried out.";
 }
 
-bool PowerOffOn(sd_bus* bus, uint64_t powerOffTimeoutUsec) {
-    int r = sd_bus_set_method_call_timeout(bus, QueryTimeoutUsec);
+bool PowerOffOn(sd_bus* bus, uint64_t powerOffTimeoutUsec, uint64_t queryTimeoutUsec) {
+    int r = sd_bus_set_method_call_timeout(bus, queryTimeoutUsec);
     if (r < 0) {
         SetErrnoError(r);
         return false;

@@ -1,5 +1,5 @@
 // The power-off request over a bus connection that is already open, with
-// the bound on logind's answer as a parameter (the tests give a short one).
+// the bounds on logind's answers as parameters (the tests give short ones).
 #pragma once
 
 #include <systemd/sd-bus.h>
@@ -10,13 +10,15 @@
 namespace platform {
 
 // PowerOff waits this long for logind's answer, which may come only after
-// the user has authenticated.
+// the user has authenticated; CanPowerOff answers at once, so it and any
+// other call on the connection get the shorter bound.
 constexpr uint64_t PowerOffTimeoutUsec = 120ull * 1000 * 1000;
+constexpr uint64_t QueryTimeoutUsec = 25ull * 1000 * 1000;
 
 // CanPowerOff, then PowerOff(interactive = true) on bus. False with the
 // last error set when refused, failed, or not answered in time; in the last
 // case the text is LateAnswerText's.
-bool PowerOffOn(sd_bus* bus, uint64_t powerOffTimeoutUsec);
+bool PowerOffOn(sd_bus* bus, uint64_t powerOffTimeoutUsec, uint64_t queryTimeoutUsec = QueryTimeoutUsec);
 
 // What a power-off request without an answer after timeoutUsec says: that
 // it is still waiting and may still be carried out (in Italian when the

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -18,7 +19,9 @@
 
 namespace {
 
-enum class Answer { Yes, Refuse, Blocked, Never };
+enum class Answer { Yes, Refuse, Blocked, Late, Never };
+// How long a Late answer takes.
+constexpr std::chrono::milliseconds LateAnswer{2000};
 
 // logind's Manager on the server end of a socket pair, served on a thread.
 class FakeLogind {
@@ -40,6 +43,12 @@ public:
             if (sd_bus_start(server_) < 0) return;
             while (!stop_) {
                 if (sd_bus_process(server_, nullptr) > 0) continue;
+                if (answer_ == Answer::Late && pending_ != nullptr &&
+                    std::chrono::steady_clock::now() >= lateAt_) {
+                    sd_bus_reply_method_return(pending_, "");
+                    pending_ = sd_bus_message_unref(pending_);
+                    continue;
+                }
                 sd_bus_wait(server_, 50 * 1000);
             }
         });
@@ -72,6 +81,11 @@ private:
                 // As systemd 257 refuses while a block-mode shutdown lock is held.
                 return sd_bus_error_set(error, "org.freedesktop.login1.BlockedByInhibitorLock",
                                         "Operation inhibited by \"Backup\" (PID 77), reason is \"Copying\".");
+            case Answer::Late:
+                // Answered by the serving loop once LateAnswer has passed.
+                logind->lateAt_ = std::chrono::steady_clock::now() + LateAnswer;
+                logind->pending_ = sd_bus_message_ref(call);
+                return 1;
             case Answer::Never:
                 // Kept unanswered, as a password prompt nobody answers keeps it.
                 logind->pending_ = sd_bus_message_ref(call);
@@ -86,6 +100,7 @@ private:
     sd_bus* server_ = nullptr;
     sd_bus* client_ = nullptr;
     sd_bus_message* pending_ = nullptr;
+    std::chrono::steady_clock::time_point lateAt_;
     bool ready_ = false;
     std::atomic<bool> stop_{false};
     std::atomic<int> calls_{0};
@@ -132,6 +147,17 @@ TEST(PowerOffOn, ReportsWhatLogindAnswered) {
         EXPECT_EQ(platform::GetLastError().code, c.code);
         EXPECT_EQ(platform::LastErrorText(), c.text);
     }
+}
+
+// The power-off's own bound, not the shorter one of the queries, holds for
+// its answer: a password typed after the query bound still powers off.
+TEST(PowerOffOn, AnAnswerLaterThanTheQueriesBoundIsWaitedFor) {
+    constexpr uint64_t queryUsec = 1000 * 1000, powerOffUsec = 30 * 1000 * 1000;
+    static_assert(std::chrono::microseconds(queryUsec) < LateAnswer);
+    FakeLogind logind(Answer::Late);
+    ASSERT_NE(logind.client(), nullptr) << "the private connection did not start";
+    EXPECT_TRUE(platform::PowerOffOn(logind.client(), powerOffUsec, queryUsec)) << platform::LastErrorText();
+    EXPECT_EQ(logind.powerOffCalls(), 1);
 }
 
 TEST(LateAnswerText, NamesTheWaitInTheSystemsLanguage) {

@@ -1,6 +1,7 @@
 // The child process of the Windows backend's tests. Its first argument says
 // what it does:
-//   hold      blocks until its standard input ends (the test closes the pipe)
+//   hold      writes "holding" once it runs, then blocks until its standard
+//             input ends (the test closes the pipe)
 //   args      writes the arguments the platform layer gives it, one a line,
 //             each UTF-16 unit as four hexadecimal digits
 //   language  writes the system default language id, in hexadecimal
@@ -14,6 +15,8 @@
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     if (std::strcmp(argv[1], "hold") == 0) {
+        std::printf("holding\n");
+        std::fflush(stdout);
         char buffer[64];
         DWORD read = 0;
         while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) &&

@@ -77,6 +77,17 @@ public:
     bool WaitForEnd(DWORD milliseconds = 30000) {
         return process_ != nullptr && ::WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0;
     }
+    // The next line the child writes, without its end; empty once the output
+    // has ended.
+    std::string ReadLine() {
+        std::string line;
+        char c = 0;
+        DWORD read = 0;
+        while (output_ != nullptr && ::ReadFile(output_, &c, 1, &read, nullptr) && read == 1 && c != '\n')
+            line.push_back(c);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
     // The lines the child writes, once it has closed its output.
     std::vector<std::string> ReadLines() {
         const std::string text = ReadOutput();

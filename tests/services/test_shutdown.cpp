@@ -1,0 +1,96 @@
+// The shutdown request and the system-error box that every power-off path
+// shares.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/platform.h"
+#include "services/shutdown.h"
+#include "services/texts.h"
+#include "support/box_answerer.h"
+#include "support/fake_power.h"
+#include "support/language_scope.h"
+
+namespace {
+
+using halvane_test::BoxAnswerer;
+using halvane_test::FakePowerOff;
+
+// ----------------------------------------------------- RequestShutdown
+
+TEST(RequestShutdown, AcceptedRequestEndsTheRunningLoop) {
+    FakePowerOff power;
+    bool result = false;
+    QTimer::singleShot(0, [&] { result = RequestShutdown(PowerOffFlags); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });  // not reached when the loop ends
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(power.calls(), 1);
+    EXPECT_EQ(power.lastFlags(), PowerOffFlags);
+}
+
+TEST(RequestShutdown, RefusedRequestKeepsTheLoopAndTheReason) {
+    FakePowerOff power;
+    power.FailWith("Refused by the login manager.", 13);
+    bool result = true;
+    QTimer::singleShot(0, [&] { result = RequestShutdown(PowerOffFlags); });
+    QTimer::singleShot(50, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(QApplication::exec(), 3);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(platform::GetLastError().code, 13u);
+    EXPECT_EQ(platform::LastErrorText(), "Refused by the login manager.");
+}
+
+TEST(RequestShutdown, NoLoopRunningIsHarmless) {
+    FakePowerOff power;
+    EXPECT_TRUE(RequestShutdown(PowerOffFlags));
+    // A loop started afterwards runs normally.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+    EXPECT_EQ(QApplication::exec(), 5);
+}
+
+TEST(SetPowerOffService, ReturnsThePreviousService) {
+    const PowerOffService fake = [](uint32_t) { return true; };
+    const PowerOffService original = SetPowerOffService(fake);
+    EXPECT_EQ(SetPowerOffService(original), fake);
+    EXPECT_EQ(original, &platform::PowerOff);
+}
+
+// ----------------------------------------------------- ShowSystemError
+
+TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
+    struct {
+        const char* name;
+        const char* language;
+        uint32_t code;
+        const char* ownText;
+        QString caption;
+        QString text;
+    } cases[] = {
+        {"WindowsCode", "en", platform::ErrorAccessDenied, nullptr, "Halvane error", "Access is denied."},
+        {"OwnMessage", "en", 1, "Interactive authentication required.", "Halvane error",
+         "Interactive authentication required."},
+        {"ItalianCaptionSystemText", "it", platform::ErrorFileNotFound, nullptr, "Errore di Halvane",
+         "The system cannot find the file specified."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const halvane_test::LanguageScope language(c.language);
+        if (c.ownText != nullptr) {
+            platform::SetLastError(c.code, c.ownText);
+        } else {
+            platform::SetLastError(c.code);
+        }
+        BoxAnswerer answerer;
+        ShowSystemError();
+        ASSERT_EQ(answerer.boxes().size(), 1u);
+        EXPECT_EQ(answerer.boxes()[0].caption, c.caption);
+        EXPECT_EQ(answerer.boxes()[0].text, c.text);
+        EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
+    }
+}
+
+}  // namespace
