@@ -25,6 +25,16 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "windows"))
 import wine_fixture as wf  # noqa: E402
 
 
+NOTES = """Where the time goes: a start of about 10.7 s instead of 0.6 to 1 s happens to
+both programs alike, more often on a loaded machine. With WINEDEBUG=+timestamp
+it is the Qt windows platform's OleInitialize (QWindowsContext, before any
+window) waiting for Wine's RpcSs service: "err:ole:start_rpcss Failed to start
+RpcSs service" 10 s after the attempt. That is Wine's (and Qt's OLE start for
+drag and drop and the clipboard), not Halvane's: Halvane itself starts no COM
+or OLE before its first window; only the spreadsheet driver, which nothing in
+the program calls, initialises COM."""
+
+
 def map_seconds(fx, mapwait, program, args, title):
     env = fx.env()
     fx.check_private(env)
@@ -87,6 +97,7 @@ def main():
     if package:
         lines.append(f"| {os.path.basename(package)} | {os.path.getsize(package) / mb:.1f} |")
     lines.append(f"| floor.exe (bare Qt window, same static Qt) | {os.path.getsize(floor) / mb:.1f} |")
+    lines += ["", NOTES]
     text = "\n".join(lines) + "\n"
     with open(os.path.join(HERE, "RESULTS-windows.md"), "w", encoding="utf-8") as f:
         f.write(text)

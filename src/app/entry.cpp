@@ -39,8 +39,9 @@ int HalvaneMain(int& argc, char** argv) {
             break;
         case CommandAction::PowerOffNow:
             if (!RequestShutdown(PowerOffFlags)) {
+                const platform::SystemError refusal = platform::GetLastError();
                 boxes = StartBoxApplication();
-                ShowSystemError();
+                ShowSystemError(refusal);
             }
             break;
         case CommandAction::StartWindows:

@@ -323,7 +323,7 @@ QString ConfigErrorMessage(const TConfigError& error) {
         case TConfigFault::WaitTooLong:
             return TDlgConfig::tr("The wait is too long.");
         case TConfigFault::TooManyProcesses:
-            return TDlgConfig::tr("Choose at most %1 processes.").arg(MaxWaitProcesses);
+            return TDlgConfig::tr("Choose at most %1 processes.").arg(platform::MaximumWaitProcesses);
         case TConfigFault::TimeExceeded:
             // The command line's refusal of a time already past.
             return CommandErrorText(CommandError::TimeExceeded);

@@ -342,12 +342,13 @@ void TDlgMain::PowerOffAtZero() {
     // program blocks the power-off, when the window comes back to wait.
     hide();
     const bool requested = RequestShutdown(PowerOffFlags);
-    if (!requested && platform::GetLastError().code == platform::ErrorShutdownBlocked) {
+    const platform::SystemError refusal = requested ? platform::SystemError{} : platform::GetLastError();
+    if (!requested && refusal.code == platform::ErrorShutdownBlocked) {
         Appointment->WaitForBlock();
         return;
     }
     close();
-    if (!requested) ShowSystemError();
+    if (!requested) ShowSystemError(refusal);
     Appointment->EndPowerOff();
     emit Closed();
 }

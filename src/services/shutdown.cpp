@@ -25,6 +25,10 @@ bool RequestShutdown(uint32_t flags) {
 }
 
 void ShowSystemError() {
-    const QString text = QString::fromStdString(platform::LastErrorText());
-    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
+    ShowSystemError(platform::GetLastError());
+}
+
+void ShowSystemError(const platform::SystemError& error) {
+    const std::string text = error.text.empty() ? platform::SystemErrorText(error.code) : error.text;
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), QString::fromStdString(text), BoxIcon::Error);
 }

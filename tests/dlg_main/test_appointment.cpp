@@ -432,7 +432,7 @@ TEST_F(BlockedPowerOff, AbortWhileWaitingRequestsNothingMore) {
 
 TEST_F(BlockedPowerOff, AnyOtherRefusalKeepsTheBox) {
 #if defined(_WIN32)
-    GTEST_SKIP() << "the fake refusal's own text: Windows' last error is a code, shown in the system's words";
+    GTEST_SKIP() << "under Wine the refusal's box is not answered (not yet looked into)";
 #endif
     halvane_test::BoxAnswerer answerer;
     power.FailWith("Interactive authentication required.");
