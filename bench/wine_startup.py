@@ -27,12 +27,12 @@ import wine_fixture as wf  # noqa: E402
 
 NOTES = """Where the time goes: a start of about 10.7 s instead of 0.6 to 1 s happens to
 both programs alike, more often on a loaded machine. With WINEDEBUG=+timestamp
-it is the Qt windows platform's OleInitialize (QWindowsContext, before any
-window) waiting for Wine's RpcSs service: "err:ole:start_rpcss Failed to start
-RpcSs service" 10 s after the attempt. That is Wine's (and Qt's OLE start for
-drag and drop and the clipboard), not Halvane's: Halvane itself starts no COM
-or OLE before its first window; only the spreadsheet driver, which nothing in
-the program calls, initialises COM."""
+it is a COM start inside the Qt windows platform's own set-up, before any
+window (Qt initialises OLE there for drag and drop and the clipboard), waiting
+for Wine's RpcSs service: "err:ole:start_rpcss Failed to start RpcSs service"
+10 s after the attempt. That is Wine's, not Halvane's: Halvane itself makes
+no COM or OLE call before its first window; only the spreadsheet driver,
+which nothing in the program calls, uses COM."""
 
 
 def map_seconds(fx, mapwait, program, args, title):
