@@ -162,6 +162,7 @@ class Programs:
         self.halvane = os.path.join(build, "halvane")
         self.floor = os.path.join(build, "bench", "floor", "floor")
         self.proclist = os.path.join(build, "bench", "proclist_bench")
+        self.look = os.path.join(build, "bench", "look_bench")
         self.peer = shutil.which("kshutdown")
 
     def counting(self):
@@ -493,6 +494,31 @@ def bench_proclist(env, progs, runs, figs, workdir):
         sleepers.close()
 
 
+def bench_looks(env, progs, runs, figs):
+    """A later look at the process table of a wait by name, as the wait makes
+    one a second and six at the end it confirms."""
+    iterations = max(runs, 50)
+    sleepers = Sleepers()
+    try:
+        for extra in (0, 2000):
+            sleepers.grow(extra)
+            fig = Figure(f"A look at the process table while waiting by name, {extra} extra processes", "ms",
+                         1000, 3, "RefreshProcesses on the table of the look before (bench/proclist/look_bench); "
+                         "a wait makes one a second, and six for the end it confirms")
+            figs.append(fig)
+            r = subprocess.run([progs.look, str(iterations)], env=env.env, capture_output=True, text=True,
+                               timeout=600)
+            if r.returncode != 0:
+                fig.fail("halvane", (r.stderr.strip().splitlines() or [f"exit {r.returncode}"])[-1])
+                continue
+            for line in r.stdout.splitlines():
+                kv = dict(x.split("=", 1) for x in line.split())
+                fig.add("halvane", float(kv["look_s"]))
+            fig.note += f"; {kv['processes']} processes listed"
+    finally:
+        sleepers.close()
+
+
 # -------------------------------------------------------------- report
 def machine():
     cpu = next((l.split(":", 1)[1].strip() for l in read("/proc/cpuinfo").splitlines()
@@ -580,7 +606,7 @@ def main():
     ap.add_argument("--delay", type=int, default=20)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
     ap.add_argument("--only", default="",
-                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,proclist")
+                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,proclist,looks")
     a = ap.parse_args()
     if a.runs < 5:
         ap.error("at least five runs")
@@ -590,7 +616,7 @@ def main():
     for p in (progs.mapwait, progs.floor):
         if not os.access(p, os.X_OK):
             sys.exit(f"missing {p}: run bench/run.sh, which builds it")
-    for p in (progs.halvane, progs.proclist):
+    for p in (progs.halvane, progs.proclist, progs.look):
         if not os.access(p, os.X_OK):
             print(f"warning: missing {p}; its figures will read n/a", file=sys.stderr)
     only = set(filter(None, a.only.split(",")))
@@ -607,7 +633,8 @@ def main():
                      ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
                      ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
                      ("names", lambda: bench_name_wait(env, progs, a.runs, a.idle_seconds, figs)),
-                     ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir))]
+                     ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir)),
+                     ("looks", lambda: bench_looks(env, progs, a.runs, figs))]
             for key, step in steps:
                 if want(key):
                     print(f"== {key}", flush=True)

@@ -10,7 +10,7 @@
 
 #include "app/cmdline.h"
 #include "dlg_config/config_rules.h"
-#include "services/texts.h"
+#include "services/command_error.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ const LocalTime Fake{FakeLocaltime, FakeMktime};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The first byte once chose the language; the rules have no texts now.
     if (size == 0) return 0;
-    LanguageId = data[0] & 1 ? LangItalian : 0x09;
     std::vector<std::u16string> args{u"halvane"};
     std::u16string current;
     for (size_t i = 1; i + 1 < size; i += 2) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CommandLineResult result = ParseCommandLine(args, Now, Fake);
     switch (result.action) {
         case CommandAction::Error:
-            if (result.error == CommandError::None || result.message.empty()) std::abort();
+            if (result.error == CommandError::None || result.arguments.empty()) std::abort();
             break;
         case CommandAction::PowerOffNow:
             if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case CommandAction::Help:
             break;
     }
-    if (result.action != CommandAction::Error && !result.message.empty()) std::abort();
+    if (result.action != CommandAction::Error &&
+        (result.error != CommandError::None || !result.arguments.empty()))
+        std::abort();
     return 0;
 }

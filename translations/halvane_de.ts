@@ -33,6 +33,35 @@ Benutzer: %2</translation>
     </message>
 </context>
 <context>
+    <name>TCountdownSpeech</name>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>%1: the hours, minutes and seconds left, as &quot;1 hour 9 minutes 26 seconds&quot;</extracomment>
+        <translation>Verbleibende Zeit: %1</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -48,7 +77,7 @@ Benutzer: %2</translation>
     </message>
     <message>
         <source>Delay:</source>
-        <translation>Wartezeit:</translation>
+        <translation>Dauer:</translation>
     </message>
     <message>
         <source>Time:</source>
@@ -162,10 +191,6 @@ Benutzer: %2</translation>
         <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <source>Power-off warning</source>
-        <translation>Hinweis zum Ausschalten</translation>
-    </message>
-    <message>
         <source>Add 5 minutes</source>
         <translation>5 Minuten hinzufügen</translation>
     </message>
@@ -191,6 +216,10 @@ Benutzer: %2</translation>
     <message>
         <source>Waiting for %1 ...</source>
         <translation>Warte auf %1 ...</translation>
+    </message>
+    <message>
+        <source>More time: right-click, the + key or the Menu key</source>
+        <translation>Mehr Zeit: Rechtsklick, die Taste + oder die Menütaste</translation>
     </message>
 </context>
 <context>

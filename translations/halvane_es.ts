@@ -33,6 +33,35 @@ Usuario: %2</translation>
     </message>
 </context>
 <context>
+    <name>TCountdownSpeech</name>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n hora</numerusform>
+            <numerusform>%n horas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minutos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n segundo</numerusform>
+            <numerusform>%n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>%1: the hours, minutes and seconds left, as &quot;1 hour 9 minutes 26 seconds&quot;</extracomment>
+        <translation>Tiempo restante: %1</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -162,10 +191,6 @@ Usuario: %2</translation>
         <translation>&amp;Cancelar</translation>
     </message>
     <message>
-        <source>Power-off warning</source>
-        <translation>Aviso de apagado</translation>
-    </message>
-    <message>
         <source>Add 5 minutes</source>
         <translation>Añadir 5 minutos</translation>
     </message>
@@ -191,6 +216,10 @@ Usuario: %2</translation>
     <message>
         <source>Waiting for %1 ...</source>
         <translation>Esperando a %1 ...</translation>
+    </message>
+    <message>
+        <source>More time: right-click, the + key or the Menu key</source>
+        <translation>Más tiempo: clic derecho, la tecla + o la tecla Menú</translation>
     </message>
 </context>
 <context>

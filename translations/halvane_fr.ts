@@ -33,6 +33,35 @@ Utilisateur : %2</translation>
     </message>
 </context>
 <context>
+    <name>TCountdownSpeech</name>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n heure</numerusform>
+            <numerusform>%n heures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n seconde</numerusform>
+            <numerusform>%n secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>%1: the hours, minutes and seconds left, as &quot;1 hour 9 minutes 26 seconds&quot;</extracomment>
+        <translation>Temps restant : %1</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -162,10 +191,6 @@ Utilisateur : %2</translation>
         <translation>A&amp;nnuler</translation>
     </message>
     <message>
-        <source>Power-off warning</source>
-        <translation>Avertissement d’arrêt</translation>
-    </message>
-    <message>
         <source>Add 5 minutes</source>
         <translation>Ajouter 5 minutes</translation>
     </message>
@@ -191,6 +216,10 @@ Utilisateur : %2</translation>
     <message>
         <source>Waiting for %1 ...</source>
         <translation>En attente de %1 ...</translation>
+    </message>
+    <message>
+        <source>More time: right-click, the + key or the Menu key</source>
+        <translation>Plus de temps : clic droit, la touche + ou la touche Menu</translation>
     </message>
 </context>
 <context>

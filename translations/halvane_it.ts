@@ -33,6 +33,35 @@ Utente: %2</translation>
     </message>
 </context>
 <context>
+    <name>TCountdownSpeech</name>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n ora</numerusform>
+            <numerusform>%n ore</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n minuto</numerusform>
+            <numerusform>%n minuti</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n second(s)</source>
+        <translation>
+            <numerusform>%n secondo</numerusform>
+            <numerusform>%n secondi</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <extracomment>%1: the hours, minutes and seconds left, as &quot;1 hour 9 minutes 26 seconds&quot;</extracomment>
+        <translation>Tempo rimanente: %1</translation>
+    </message>
+</context>
+<context>
     <name>TDlgConfig</name>
     <message>
         <source>Halvane configuration</source>
@@ -162,10 +191,6 @@ Utente: %2</translation>
         <translation>&amp;Annulla</translation>
     </message>
     <message>
-        <source>Power-off warning</source>
-        <translation>Avviso sullo spegnimento</translation>
-    </message>
-    <message>
         <source>Add 5 minutes</source>
         <translation>Aggiungi 5 minuti</translation>
     </message>
@@ -191,6 +216,10 @@ Utente: %2</translation>
     <message>
         <source>Waiting for %1 ...</source>
         <translation>Attendo %1 ...</translation>
+    </message>
+    <message>
+        <source>More time: right-click, the + key or the Menu key</source>
+        <translation>Più tempo: clic destro, il tasto + o il tasto Menu</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "alphaform/alphaform.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,7 +55,22 @@ void TWindowAlpha::SetAlphaBlendValue(uint8_t alpha) {
     if (Blend && window != 0) platform::SetWindowAlpha(window, alpha);
 }
 
+namespace {
+
+// A plain QWidget reads as a filler; a form is the window it is.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
+    auto* form = qobject_cast<TAlphaForm*>(object);
+    return form != nullptr ? new QAccessibleWidget(form, form->AccessibleRole()) : nullptr;
+}
+
+}  // namespace
+
 TAlphaForm::TAlphaForm(QWidget* owner, uint32_t options) : QWidget(owner, Qt::Window), FOwner(owner) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(FormAccessible);
+        return true;
+    }();
+    (void)accessible;
     Registry().push_back(this);
     // Qt builds a derived window's layout after this constructor, so the
     // floating size follows every later resize (Resizing) until docked.

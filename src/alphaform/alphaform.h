@@ -5,6 +5,7 @@
 // one (which fires the window's own handler, such as FormShow or FormClose).
 #pragma once
 
+#include <QAccessible>
 #include <QEvent>
 #include <QMargins>
 #include <QPointer>
@@ -80,6 +81,8 @@ public:
     uint32_t Options() const override { return FOptions; }
 
     virtual void ShowForm();
+    // What a screen reader calls the window: a frame (Window), or a dialog.
+    virtual QAccessible::Role AccessibleRole() const { return QAccessible::Window; }
     void ShowDocked(QWidget* site, TAlign side);
     void Undock();
     // The application's main form: the first form created, as the class

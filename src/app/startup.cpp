@@ -11,6 +11,7 @@
 #include "dlg_config/dlg_config.h"
 #include "dlg_main/dlg_main.h"
 #include "platform/platform.h"
+#include "services/light_look.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "services/texts.h"
@@ -143,6 +144,7 @@ void WindowStartup(const RunSettings& settings) {
     std::unique_ptr<THalvaneApplication> application;
     try {
         application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
+        UseLightLook();
         RunWindows(settings);
     } catch (const std::exception& error) {
         DlgMain = nullptr;

@@ -1,5 +1,6 @@
 #include "dlg_config/check_list_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -128,6 +129,21 @@ QString FitItemText(const QString& text, const QFontMetrics& metrics, int width)
            id;
 }
 
+void TCheckListBox::AnnounceCheck(int row) {
+    // Qt tells a screen reader of the data change only; the item's check
+    // state changes as well.
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list != nullptr ? list->tableInterface() : nullptr;
+    if (table == nullptr) return;
+    if (QAccessibleInterface* cell = table->cellAt(row, 0)) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(cell, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent) {
     setSortingEnabled(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -140,7 +156,10 @@ TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent) {
     connect(model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
                 if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)) return;
-                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) emit checkToggled(row);
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                    AnnounceCheck(row);
+                    emit checkToggled(row);
+                }
             });
     // Qt makes no item current for a click on its check box: the item is
     // the one under the pointer, not the current one.

@@ -65,6 +65,7 @@ protected:
 
 private:
     void UpdateGrid();
+    void AnnounceCheck(int row);
     QStyleOptionViewItem ItemOption(int row) const;
 
     int columns_ = 0;

@@ -127,6 +127,11 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     FillProcessList();
 
     LayOutAnchors();
+    // The design fits the English mode items; a longer translation, or a
+    // larger font, opens the dialog wider by what the items lack (the group
+    // widens with the dialog).
+    const int lack = RG_Mode->sizeHint().width() - RG_Mode->width();
+    if (lack > 0) resize(width() + lack, height());
     FormResize();
     // Centred on the screen, reckoned with the outer size of the design.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -329,6 +334,15 @@ QString ConfigErrorMessage(const TConfigError& error) {
             return CommandErrorText(CommandError::TimeExceeded);
     }
     return {};
+}
+
+void TDlgConfig::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    TAlphaForm::keyPressEvent(event);
 }
 
 void TDlgConfig::ShowConfigError(const TConfigError& error) {

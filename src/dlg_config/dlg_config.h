@@ -86,7 +86,11 @@ public:
     // current and in view.
     void CheckProcesses(const std::vector<uint32_t>& pids);
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Dialog; }
+
 protected:
+    // Escape closes the dialog as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
     void DoClose(bool& accept) override;
     void FormShow() override;
     void FormClose() override;

@@ -88,4 +88,10 @@ int GroupWidth(int32_t secondsLeft, int secUnitWidth, const TMeasure& measure) {
     return display.SecUnitLeft + secUnitWidth - left;
 }
 
+bool IsAnnounced(int32_t seconds) {
+    constexpr int32_t LastMinutes = 5;
+    if (seconds > 0 && seconds <= LastMinutes * 60 && seconds % 60 == 0) return true;
+    return seconds == 30 || seconds == 10;
+}
+
 }  // namespace countdown

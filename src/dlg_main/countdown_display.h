@@ -80,4 +80,9 @@ inline int32_t StartingCount(int32_t secondsLeft) {
     return secondsLeft < 0 ? 0 : secondsLeft;
 }
 
+// Whether the time left is announced to a screen reader at this count:
+// each whole minute of the last five, and at 30 and 10 seconds. (It is also
+// announced when the window appears and when time is added.)
+bool IsAnnounced(int32_t seconds);
+
 }  // namespace countdown

@@ -20,8 +20,10 @@
 #include <climits>
 
 #include "dlg_main/countdown_display.h"
+#include "dlg_main/countdown_speech.h"
 #include "dlg_main/tick_sound.h"
 #include "dlg_main/warning_text.h"
+#include "services/light_look.h"
 #include "services/messagebox.h"
 #include "services/shutdown.h"
 #include "ui_dlg_main.h"
@@ -106,9 +108,9 @@ void SetProgressError(QProgressBar* bar, bool error) {
     bar->style()->polish(bar);
     QPalette palette = bar->palette();
     if (error)
-        palette.setColor(QPalette::Highlight, Qt::red);
+        palette.setColor(QPalette::Highlight, QColor(AlarmRed));
     else
-        palette.setColor(QPalette::Highlight, QGuiApplication::palette().color(QPalette::Highlight));
+        palette.setColor(QPalette::Highlight, LightPalette().color(QPalette::Highlight));
     bar->setPalette(palette);
     bar->update();
 }
@@ -164,11 +166,12 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Warning->setStyleSheet(
         QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
                        "1px solid #d9a400; }"));
-    LBL_Warning->setAccessibleName(tr("Power-off warning"));
     LBL_Warning->hide();
     Fit = std::make_unique<TCountdownFit>(TCountdownFit::TControls{this, PN_CountDown, PB_Progress,
                                                                    LBL_TimeLeft, LBL_Wait, LBL_HrsV, LBL_MinV,
                                                                    LBL_SecV, LBL_Sec, BT_Abort, LBL_Warning});
+    Speech = std::make_unique<TCountdownSpeech>(
+        this, LBL_SecV, std::vector<QWidget*>{LBL_HrsV, LBL_Hrs, LBL_MinV, LBL_Min, LBL_Sec}, LBL_Warning);
 
     SecondsLeft = 60;
     SetTimeLeftText(LBL_TimeLeft->text());
@@ -180,6 +183,8 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
         this, [this] { TerminationSignal(); }, [this] { NativeWindowDestroyed(); });
     Appointment = std::make_unique<TAppointment>(static_cast<TAppointmentWindow&>(*this));
     SetUpMoreTime();
+    // More time is there for the asking.
+    PN_CountDown->setToolTip(tr("More time: right-click, the + key or the Menu key"));
 
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -392,6 +397,7 @@ void TDlgMain::ShowSeconds(int32_t seconds, bool first) {
     if (first) PreviousShown = -1;
     SecondsLeft = seconds;
     Update();
+    Speech->Show(seconds);
 }
 
 void TDlgMain::SetRed(bool red) {
@@ -413,10 +419,14 @@ void TDlgMain::GrowCount(int64_t seconds) {
     Fit->FitToCount(SecondsTotal);
     Fit->RefitWarning();
     ShowCountdown(true);
+    Speech->TimeAdded();
 }
 
 void TDlgMain::ShowWarning(const std::vector<power_outlook::TLine>& lines) {
-    Fit->ShowWarning(WarningText(lines));
+    const QString text = WarningText(lines);
+    // Named first, so that it is spoken as it comes on screen.
+    Speech->ShowWarning(text);
+    Fit->ShowWarning(text);
 }
 
 void TDlgMain::BringForward() {
@@ -446,6 +456,13 @@ void TDlgMain::NativeWindowDestroyed() {
 void TDlgMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         BT_Abort->click();
+        event->accept();
+        return;
+    }
+    // The keyboard's ways to a context menu open the time menu.
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        PM_MoreTimePopup();
         event->accept();
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "alphaform/alphaform.h"
 #include "dlg_main/appointment.h"
+#include "dlg_main/countdown_speech.h"
 #include "dlg_main/dlg_main_end.h"
 #include "dlg_main/dlg_main_fit.h"
 #include "dlg_main/name_watcher.h"
@@ -30,6 +31,10 @@ class QFrame;
 class QKeyEvent;
 class QMenu;
 class QAction;
+
+// The red of the last seconds (the numbers, as the form's style sheet has
+// it, and the bar): dark enough for 4.5:1 on the light panel.
+constexpr unsigned AlarmRed = 0xc00000;
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;
@@ -178,6 +183,7 @@ private:
     std::unique_ptr<TCountdownFit> Fit;
     std::unique_ptr<TAppointment> Appointment;
     std::unique_ptr<TEndingWatch> Ending;
+    std::unique_ptr<TCountdownSpeech> Speech;
     // The waits for processes by id and by name; none when not waiting so.
     std::unique_ptr<TProcessWait> ProcessWait;
     std::unique_ptr<TProcessWait> NameWait;

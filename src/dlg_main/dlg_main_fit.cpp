@@ -178,7 +178,6 @@ void TCountdownFit::ShowWarning(const QString& text) {
     }
     // Under the button, as wide as the panel; the countdown stays as it is.
     label->setText(text);
-    label->setAccessibleDescription(text);
     const int width = C.PN_CountDown->width();
     const int top = C.BT_Abort->geometry().bottom() + 1 + C.PN_CountDown->y();
     const int textHeight = label->heightForWidth(width);

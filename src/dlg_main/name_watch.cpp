@@ -1,6 +1,7 @@
 #include "dlg_main/name_watch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/ascii_text.h"
@@ -85,28 +86,40 @@ Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rul
         for (const Watched& w : watched) services.close(w.handle);
         return outcome;
     };
-    bool lookAgain = false;  // the last look found none: one more decides
+    // Processes whose end was seen, for as long as the table still lists them.
+    std::vector<uint32_t> ended;
+    size_t confirmed = 0;  // looks that found none since the last that found one
     std::vector<Handle> handles;
     for (;;) {
         const auto list = services.list();
         // A table that cannot be read says nothing about the names: the
         // wait fails rather than count them ended.
         if (!list) return finish(Outcome::Failed);
-        Refresh(watched, MatchingIds(*list, names, rule, ownId), services);
+        std::vector<uint32_t> ids = MatchingIds(*list, names, rule, ownId);
+        std::erase_if(ended,
+                      [&](uint32_t pid) { return std::find(ids.begin(), ids.end(), pid) == ids.end(); });
+        std::erase_if(
+            ids, [&](uint32_t pid) { return std::find(ended.begin(), ended.end(), pid) != ended.end(); });
+        Refresh(watched, ids, services);
+        int32_t timeoutMs = RescanMs;
         if (watched.empty()) {
-            if (lookAgain) return finish(Outcome::AllEnded);
-            lookAgain = true;
+            if (confirmed == std::size(ConfirmDelaysMs)) return finish(Outcome::AllEnded);
+            timeoutMs = ConfirmDelaysMs[confirmed++];
         } else {
-            lookAgain = false;
+            confirmed = 0;
         }
         handles.clear();
         for (const Watched& w : watched) handles.push_back(w.handle);
         handles.push_back(stopEvent);
-        const uint32_t r = services.wait(handles.data(), static_cast<uint32_t>(handles.size()), RescanMs);
+        const uint32_t r = services.wait(handles.data(), static_cast<uint32_t>(handles.size()), timeoutMs);
         if (r == platform::WaitTimeout) continue;
         if (r < watched.size()) {
+            ended.push_back(watched[r].pid);
             services.close(watched[r].handle);
             watched.erase(watched.begin() + r);
+            // An end is reported before a stop request: one is looked for
+            // now, so that ends one after another never hold it back.
+            if (services.wait(&stopEvent, 1, 0) == 0) return finish(Outcome::Stopped);
             continue;
         }
         if (r == watched.size()) return finish(Outcome::Stopped);

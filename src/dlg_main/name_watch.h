@@ -44,6 +44,11 @@ std::vector<std::u16string> UnmatchedNames(const std::vector<RunningProcess>& li
 
 // Between two looks at the process table while no awaited process ends.
 constexpr int32_t RescanMs = 1000;
+// After a look that finds none, the waits before the looks that confirm it,
+// about a second in all. They are uneven, so that the successor of a helper
+// that a program restarts, between its start and its exec at one look, is
+// listed by name at another, whatever the period of the restarts.
+constexpr int32_t ConfirmDelaysMs[] = {37, 76, 138, 258, 512};
 
 struct Services {
     // The running processes; nullopt when the table cannot be read now.
@@ -63,10 +68,13 @@ using Outcome = watch_rules::WatchOutcome;
 // found again at a later look) and waits on them and stopEvent, which comes
 // last. The table is read again whenever an awaited process ends and after
 // RescanMs without an end, so processes started under a name meanwhile are
-// awaited too. The first look that finds none is checked by one more after
-// RescanMs, for a program that restarts its helpers. A table that cannot be
-// read, or a wait that fails, ends it with Failed, the last error in place.
-// Every handle it opened is closed when it returns.
+// awaited too. A process whose end was seen counts as ended while the table
+// still lists it (a zombie), as in a wait by id. The first look that finds
+// none is confirmed by one look after each of ConfirmDelaysMs, for a program
+// that restarts its helpers. A stop request ends it at the next end of a
+// process at the latest, however many end one after another. A table that
+// cannot be read, or a wait that fails, ends it with Failed, the last error
+// in place. Every handle it opened is closed when it returns.
 Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rule, uint32_t ownId,
                    Handle stopEvent, const Services& services);
 

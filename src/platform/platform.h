@@ -203,6 +203,17 @@ bool ListProcesses(std::vector<RunningProcess>& processes);
 struct ProcessTable {
     std::vector<RunningProcess> processes;
     std::vector<uint32_t> skipped;  // ids read before and left out (Linux: kernel threads)
+    // Linux: the kernel's short name of each entry, by id. An exec changes
+    // what a process is called and its short name with it: an entry is read
+    // again while its short name differs, until two later looks have found
+    // it the same, so that a process caught between its start and its exec
+    // is known by its program afterwards. A settled entry is not read again.
+    struct ShortName {
+        uint32_t id;
+        std::string name;  // empty: read again at the next look
+        int sameLooks = 0;
+    };
+    std::vector<ShortName> shortNames;
 };
 bool RefreshProcesses(ProcessTable& table);
 // Whether process names differ by letter case alone (Linux) or not (Windows).

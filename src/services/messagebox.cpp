@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "services/light_look.h"
 #include "services/texts.h"
 
 namespace {
@@ -84,7 +85,9 @@ char** QtArgv() {
 std::unique_ptr<QCoreApplication> StartBoxApplication() {
     if (QCoreApplication::instance() != nullptr) return nullptr;
     if (!DisplayAvailable()) return std::make_unique<QCoreApplication>(QtArgc(), QtArgv());
-    return std::make_unique<QApplication>(QtArgc(), QtArgv());
+    auto application = std::make_unique<QApplication>(QtArgc(), QtArgv());
+    UseLightLook();
+    return application;
 }
 
 void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) {

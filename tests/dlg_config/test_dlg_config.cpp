@@ -806,6 +806,58 @@ TEST_F(DlgConfigTest, FailedAttachKeepsTheChoiceForTheNextApply) {
     EXPECT_EQ(power.calls(), 0);
 }
 
+TEST_F(DlgConfigTest, TheModeItemsKeepTheirWholeTextsInEveryLanguage) {
+    for (const char* language : {"en", "it", "de", "fr", "es"}) {
+        SCOPED_TRACE(language);
+        const halvane_test::LanguageScope scope(language);
+        delete DlgConfig;
+        DlgConfig = dlg = new TDlgConfig();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        const QRect group = dlg->RG_Mode->contentsRect();
+        for (QAbstractButton* item : dlg->RG_ModeItems->buttons()) {
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_GE(item->width(), item->sizeHint().width());
+            EXPECT_TRUE(group.contains(item->geometry())) << "inside its group";
+        }
+        // The field labels end before their fields begin.
+        EXPECT_LE(dlg->LBL_Delay->geometry().right(), dlg->STR_DelayH->geometry().left());
+        EXPECT_LE(dlg->LBL_Time->geometry().right(), dlg->DTP_Time->geometry().left());
+        // Nothing of the options group is pushed out of the dialog.
+        EXPECT_LE(dlg->GRP_Options->mapTo(dlg, QPoint(dlg->GRP_Options->width(), 0)).x(), dlg->width());
+    }
+}
+
+TEST_F(DlgConfigTest, EscapeClosesTheDialogWithoutAPowerOff) {
+    SetDelay("0", "0", "0");  // an Apply now would power off at once
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->Applied);
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_EQ(MainShows(), 0);
+    EXPECT_EQ(MainCloses(), 1);  // the program ends, as with the close box
+}
+
+TEST_F(DlgConfigTest, AScreenReaderFindsADialogAndCheckableProcesses) {
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(dlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Halvane configuration"));
+    dlg->CLB_Process->Clear();
+    dlg->CLB_Process->Add(QStringLiteral("one (101)"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dlg->CLB_Process);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QAccessibleInterface* item = list->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("one (101)"));
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_FALSE(item->state().checked);
+    dlg->CLB_Process->SetChecked(0, true);
+    EXPECT_TRUE(item->state().checked);
+}
+
 TEST_F(DlgConfigTest, EveryFieldHasANameOfItsOwnInBothLanguages) {
     const struct {
         const char* control;

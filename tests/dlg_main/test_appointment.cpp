@@ -33,12 +33,12 @@ class Appointment : public halvane_test::CountdownWindowTest {
 protected:
     const TDesktopPower::TEvents& events() { return desktop.events(); }
     bool Red() const {
-        return window->LBL_SecV->palette().color(QPalette::WindowText) == QColor(Qt::red) &&
-               window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
+        return window->LBL_SecV->palette().color(QPalette::WindowText) == QColor(AlarmRed) &&
+               window->PB_Progress->palette().color(QPalette::Highlight) == QColor(AlarmRed);
     }
     bool Navyish() const {
         return window->LBL_SecV->palette().color(QPalette::WindowText) == Navy &&
-               window->PB_Progress->palette().color(QPalette::Highlight) != QColor(Qt::red);
+               window->PB_Progress->palette().color(QPalette::Highlight) != QColor(AlarmRed);
     }
 };
 
@@ -194,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, MoreTimeKeys,
                          ::testing::Values(KeyCase{"Plus", Qt::Key_Plus, Qt::NoModifier},
                                            KeyCase{"KeypadPlus", Qt::Key_Plus, Qt::KeypadModifier},
                                            KeyCase{"Minus", Qt::Key_Minus, Qt::NoModifier},
-                                           KeyCase{"KeypadMinus", Qt::Key_Minus, Qt::KeypadModifier}),
+                                           KeyCase{"KeypadMinus", Qt::Key_Minus, Qt::KeypadModifier},
+                                           // The keyboard's ways to a context menu.
+                                           KeyCase{"ShiftF10", Qt::Key_F10, Qt::ShiftModifier},
+                                           KeyCase{"MenuKey", Qt::Key_Menu, Qt::NoModifier}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Appointment, ARightClickOffersTheMenuWhileCounting) {

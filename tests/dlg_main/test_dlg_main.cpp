@@ -35,7 +35,7 @@ class CountdownWindow : public halvane_test::CountdownWindowTest {
 protected:
     QColor TextColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
     bool BarRed() const {
-        return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(Qt::red);
+        return window->PB_Progress->palette().color(QPalette::Highlight) == QColor(AlarmRed);
     }
 };
 
@@ -89,8 +89,8 @@ TEST_F(CountdownWindow, FromTwelveTicksTenTimesAndTurnsRedAtNine) {
     EXPECT_EQ(TextColour(window->LBL_SecV), Navy);
     EXPECT_FALSE(BarRed());
     Tick();  // 9 left
-    EXPECT_EQ(TextColour(window->LBL_SecV), QColor(Qt::red));
-    EXPECT_EQ(TextColour(window->LBL_Sec), QColor(Qt::red));
+    EXPECT_EQ(TextColour(window->LBL_SecV), QColor(AlarmRed));
+    EXPECT_EQ(TextColour(window->LBL_Sec), QColor(AlarmRed));
     EXPECT_EQ(TextColour(window->LBL_MinV), Navy);
     EXPECT_TRUE(BarRed());
     Tick(8);  // 1 left: the bar is full

@@ -59,9 +59,9 @@ TEST_F(CountdownBar, TheChunkIsPaintedRedAtNineWhateverTheStyleDrawsItWith) {
     Start(12);
     Tick(2);  // 10 left: a quarter of the bar, in the style's colour
     EXPECT_GT(BarPixels(window->PB_Progress, ThemeBlue), 20);
-    EXPECT_EQ(BarPixels(window->PB_Progress, QColor(Qt::red)), 0);
+    EXPECT_EQ(BarPixels(window->PB_Progress, QColor(AlarmRed)), 0);
     Tick();  // 9 left: red, however the style paints chunks
-    EXPECT_GT(BarPixels(window->PB_Progress, QColor(Qt::red)), 20);
+    EXPECT_GT(BarPixels(window->PB_Progress, QColor(AlarmRed)), 20);
     EXPECT_EQ(BarPixels(window->PB_Progress, ThemeBlue), 0);
 }
 

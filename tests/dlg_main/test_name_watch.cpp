@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,6 +75,8 @@ struct ScriptedTable {
     std::vector<Step> script;
     size_t next = 0;
     bool listFails = false;
+    bool stopSet = false;  // what a look at the stop event alone finds
+    size_t confirming = 0;
     int looks = 0;
     std::map<platform::Handle, uint32_t> open;    // handle -> pid
     std::vector<std::vector<uint32_t>> waitedOn;  // the pids of each wait
@@ -94,12 +97,21 @@ struct ScriptedTable {
                 return nextHandle++;
             },
             [this](const platform::Handle* handles, uint32_t count, int32_t timeoutMs) -> uint32_t {
-                EXPECT_EQ(timeoutMs, RescanMs);
                 EXPECT_EQ(handles[count - 1], Stop) << "the stop event comes last";
+                // A look at the stop event alone, without waiting.
+                if (count == 1 && timeoutMs == 0) return stopSet ? 0 : WaitTimeout;
                 std::vector<uint32_t> pids;
                 for (uint32_t i = 0; i + 1 < count; ++i) pids.push_back(open.at(handles[i]));
                 waitedOn.push_back(pids);
-                if (next >= script.size()) return WaitFailed;
+                if (pids.empty()) {
+                    // Only the stop event: the waits that confirm an end.
+                    EXPECT_EQ(timeoutMs, ConfirmDelaysMs[confirming++ % std::size(ConfirmDelaysMs)]);
+                } else {
+                    EXPECT_EQ(timeoutMs, RescanMs);
+                    confirming = 0;
+                }
+                // Past the script, the confirming waits time out.
+                if (next >= script.size()) return pids.empty() ? WaitTimeout : WaitFailed;
                 const Step& step = script[next++];
                 for (const RunningProcess& p : step.start) table.push_back(p);
                 for (uint32_t pid : step.end)
@@ -117,6 +129,12 @@ struct ScriptedTable {
 
 using Pids = std::vector<std::vector<uint32_t>>;
 
+// The waits that follow the look that found none: one per confirming look.
+Pids Confirmed(Pids waits) {
+    for (size_t i = 0; i < std::size(ConfirmDelaysMs); ++i) waits.push_back({});
+    return waits;
+}
+
 TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
     ScriptedTable system;
     system.table = {{10, u"bash"}, {11, u"job"}};
@@ -124,10 +142,9 @@ TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
         {WaitTimeout, {{12, u"job"}}, {}},  // a second job starts; the next look finds it
         {0, {}, {11}},                      // the first ends
         {0, {}, {12}},                      // the second ends
-        {WaitTimeout, {}, {}},              // one more look finds none
     };
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
-    EXPECT_EQ(system.waitedOn, (Pids{{11}, {11, 12}, {12}, {}}));
+    EXPECT_EQ(system.waitedOn, Confirmed({{11}, {11, 12}, {12}}));
     EXPECT_TRUE(system.open.empty()) << "every handle is closed";
 }
 
@@ -136,12 +153,11 @@ TEST(WatchNames, AHelperRestartedWithinTheSecondLookKeepsItWaiting) {
     system.table = {{11, u"job"}};
     system.script = {
         {0, {}, {11}},                      // ends: the look right after finds none
-        {WaitTimeout, {{15, u"job"}}, {}},  // restarted before the second look
+        {WaitTimeout, {{15, u"job"}}, {}},  // restarted before the first confirming look
         {0, {}, {15}},
-        {WaitTimeout, {}, {}},
     };
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
-    EXPECT_EQ(system.waitedOn, (Pids{{11}, {}, {15}, {}}));
+    EXPECT_EQ(system.waitedOn, Confirmed({{11}, {}, {15}}));
 }
 
 TEST(WatchNames, StopEndsTheWaitAndClosesEveryHandle) {
@@ -185,6 +201,105 @@ TEST(WatchNames, MoreProcessesThanOneWaitCoversAreTakenInTurns) {
     EXPECT_EQ(system.waitedOn[1].front(), 1007u);
     EXPECT_EQ(system.waitedOn[1].back(), 1069u);
     EXPECT_TRUE(system.open.empty());
+}
+
+// A process whose end its handle has shown counts as ended even while the
+// table still lists it (a zombie nobody reaps, or a table that lags): it is
+// not awaited again, so the wait ends as a wait by id would.
+TEST(WatchNames, AProcessSeenToEndCountsAsEndedWhileStillListed) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}, {12, u"job"}};
+    system.script = {{0, {}, {}}, {0, {}, {}}};  // both end, neither leaves the table
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, Confirmed({{11, 12}, {12}}));
+    EXPECT_TRUE(system.open.empty());
+}
+
+TEST(WatchNames, AnIdListedAgainAfterItsEndLeftTheTableIsANewProcess) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}};
+    system.script = {
+        {0, {}, {}},                        // ends, still listed
+        {WaitTimeout, {}, {11}},            // reaped: gone from the table
+        {WaitTimeout, {{11, u"job"}}, {}},  // the id comes round again
+        {0, {}, {11}},
+    };
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, Confirmed({{11}, {}, {}, {11}}));
+}
+
+// Processes of the name that end at every wait never hold a stop request
+// back, although each end is reported before the stop event.
+TEST(WatchNames, EndsOneAfterAnotherNeverHoldTheStopBack) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}};
+    for (uint32_t pid = 12; pid < 200; ++pid) system.script.push_back({0, {{pid, u"job"}}, {pid - 1}});
+    system.stopSet = true;
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Stopped);
+    EXPECT_EQ(system.waitedOn, (Pids{{11}}));
+    EXPECT_TRUE(system.open.empty());
+}
+
+// A program that restarts its helper every period: each helper runs until the
+// next one starts, which the table shows only after a short gap (between its
+// fork and its exec). The looks that confirm an end must see one of the
+// helpers whatever the period, until the program stops restarting.
+class RestartingProgram {
+public:
+    RestartingProgram(int64_t periodMs, int64_t gapMs, int64_t stopsAtMs)
+        : period_(periodMs), gap_(gapMs), stopsAt_(stopsAtMs) {}
+
+    Services Make() {
+        return Services{
+            [this]() -> std::optional<std::vector<RunningProcess>> {
+                std::vector<RunningProcess> table = {{1, u"restarter"}};
+                if (const auto pid = Listed()) table.push_back({*pid, u"helper"});
+                return table;
+            },
+            [this](uint32_t pid) { return Listed() == pid ? static_cast<Handle>(pid) : NoHandle; },
+            [this](const Handle* handles, uint32_t count, int32_t timeoutMs) -> uint32_t {
+                if (count == 1 && timeoutMs == 0) return WaitTimeout;  // no stop request
+                if (++waits > 100000) return WaitFailed;
+                for (uint32_t i = 0; i + 1 < count; ++i) {
+                    const int64_t end = EndOf(static_cast<uint32_t>(handles[i]));
+                    if (end <= now + timeoutMs) {
+                        now = std::max(now, end);
+                        return i;
+                    }
+                }
+                now += timeoutMs;
+                return WaitTimeout;
+            },
+            [](Handle) {},
+        };
+    }
+    int64_t now = 0;
+    int waits = 0;
+
+private:
+    // Helper k runs from k * period (listed from k * period + gap) to
+    // (k + 1) * period; the last one ends at stopsAt.
+    uint32_t Helper(int64_t at) const { return static_cast<uint32_t>(100 + at / period_); }
+    int64_t EndOf(uint32_t pid) const { return std::min<int64_t>((pid - 100 + 1) * period_, stopsAt_); }
+    std::optional<uint32_t> Listed() const {
+        if (now >= stopsAt_ || now % period_ < gap_) return std::nullopt;
+        return Helper(now);
+    }
+    int64_t period_, gap_, stopsAt_;
+};
+
+TEST(WatchNames, AProgramRestartingWithAnyPeriodIsWaitedForUntilItStops) {
+    constexpr int64_t StopsAt = 30'000;
+    for (int64_t period : {1000, 500, 250, 200, 125, 100, 50, 40, 333, 700, 1500, 2000}) {
+        for (int64_t gap : {1, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << "period " << period << " ms, gap " << gap << " ms");
+            RestartingProgram program(period, gap, StopsAt);
+            program.now = gap;  // the first helper is listed
+            EXPECT_EQ(WatchNames({u"helper"}, LinuxRule, OwnId, Stop, program.Make()), Outcome::AllEnded);
+            EXPECT_GE(program.now, StopsAt) << "the wait ended while the program still restarted its helper";
+            EXPECT_LE(program.now, StopsAt + 2 * RescanMs) << "the end was confirmed late";
+        }
+    }
 }
 
 }  // namespace

@@ -391,4 +391,62 @@ TEST_F(WatchingWindow, ANameThatStandsForNoProcessIsRefusedAndNamed) {
     EXPECT_EQ(missing, u"halvane-no-such-program");
 }
 
+// A directory of its own holding a link to /bin/sleep under a short name, so
+// that the kernel's short name of the process (which a zombie is listed by)
+// is the whole name.
+class ShortNamedSleep {
+public:
+    ShortNamedSleep() {
+        char dir[] = "/tmp/halvane-zombie-XXXXXX";
+        if (mkdtemp(dir) == nullptr) return;
+        dir_ = dir;
+        path_ = dir_ + "/hv-zombie";
+        if (symlink("/bin/sleep", path_.c_str()) != 0) path_.clear();
+    }
+    ~ShortNamedSleep() {
+        if (!path_.empty()) unlink(path_.c_str());
+        if (!dir_.empty()) rmdir(dir_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string dir_, path_;
+};
+
+struct ZombieCase {
+    const char* name;
+    bool closeAtOnce;
+};
+
+class ZombieOfTheName : public WatchingWindow, public ::testing::WithParamInterface<ZombieCase> {};
+
+// A process of the name that has ended but is not reaped yet is listed all
+// the same; it counts as ended, as it does for a wait by id, and never keeps
+// the watcher from its stop event.
+TEST_P(ZombieOfTheName, CountsAsEndedAndNeverHoldsTheWindowUp) {
+    const ShortNamedSleep program;
+    ASSERT_FALSE(program.Path().empty());
+    halvane_test::NamedChild named(program.Path(), program.Path());
+    ASSERT_GT(named.Pid(), 0u);
+    named.EndAsZombie();
+    std::u16string missing;
+    ASSERT_TRUE(window->WatchNames({u"hv-zombie"}, missing)) << "a zombie is listed by its short name";
+    window->SecondsLeft = 30;
+    window->show();
+    if (GetParam().closeAtOnce) {
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(closed->count(), 1);
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
+        EXPECT_TRUE(Counting());
+        window->close();
+    }
+    EXPECT_EQ(power.calls(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ZombieOfTheName,
+                         ::testing::Values(ZombieCase{"LeftAlone", false}, ZombieCase{"ClosedAtOnce", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -57,6 +57,14 @@ public:
     NamedChild& operator=(const NamedChild&) = delete;
     // 0 when the child could not be started.
     uint32_t Pid() const { return pid_ > 0 ? static_cast<uint32_t>(pid_) : 0; }
+    // Ends the child and returns once it is a zombie: ended, not yet reaped
+    // (that waits for the object's end), and still listed in /proc.
+    void EndAsZombie() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        siginfo_t info{};
+        waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+    }
 
 private:
     void Stop() {

@@ -17,6 +17,10 @@ namespace platform {
 
 namespace {
 
+// The looks that must find a process's short name unchanged before its entry
+// is no longer read again.
+constexpr int SettledAfterLooks = 2;
+
 std::optional<uint32_t> ParsePid(const char* name) {
     if (*name == '\0') return std::nullopt;
     uint64_t pid = 0;
@@ -29,10 +33,12 @@ std::optional<uint32_t> ParsePid(const char* name) {
 }
 
 // A new process's entry, or nothing for a kernel thread (skipped true) or
-// a process that ended while it was read (skipped false).
-std::optional<RunningProcess> ReadProcess(uint32_t pid, const char* name, bool& skipped) {
+// a process that ended while it was read (skipped false). shortName is set
+// to its kernel short name, or left empty while its command line is (during
+// an exec, or for a zombie), so that the entry is read again.
+std::optional<RunningProcess> ReadProcess(uint32_t pid, const std::string& dir, bool& skipped,
+                                          std::string& shortName) {
     skipped = false;
-    const std::string dir = std::string("/proc/") + name;
     const auto stat = ReadProcFile(dir + "/stat");
     if (!stat) return std::nullopt;
     if (IsKernelThread(*stat)) {
@@ -42,6 +48,7 @@ std::optional<RunningProcess> ReadProcess(uint32_t pid, const char* name, bool& 
     const auto cmdline = ReadProcFile(dir + "/cmdline");
     const auto comm = ReadProcFile(dir + "/comm");
     if (!cmdline || !comm) return std::nullopt;
+    shortName = cmdline->empty() ? std::string() : *comm;
     return RunningProcess{pid, ProcessDisplayName(*cmdline, *comm)};
 }
 
@@ -64,27 +71,40 @@ bool RefreshProcesses(ProcessTable& table) {
     while (const dirent* entry = ::readdir(proc)) {
         const auto pid = ParsePid(entry->d_name);
         if (!pid) continue;
-        // An id listed at the last look is the same process: ids are handed
-        // out again only after the counter has gone round pid_max.
+        const std::string dir = std::string("/proc/") + entry->d_name;
+        // An id listed at the last look is the same process (ids are handed
+        // out again only after the counter has gone round pid_max). It is
+        // called as before once settled, or while its short name is the same.
         if (const auto* known =
                 FindSorted(table.processes, *pid, [](const RunningProcess& p) { return p.id; })) {
-            fresh.processes.push_back(*known);
-            continue;
+            const auto* shortName = FindSorted(table.shortNames, *pid, [](const auto& s) { return s.id; });
+            const bool settled = shortName != nullptr && shortName->sameLooks >= SettledAfterLooks;
+            if (shortName != nullptr && !shortName->name.empty() &&
+                (settled || ReadProcFile(dir + "/comm") == shortName->name)) {
+                fresh.processes.push_back(*known);
+                fresh.shortNames.push_back({*pid, shortName->name, shortName->sameLooks + (settled ? 0 : 1)});
+                continue;
+            }
         }
         if (FindSorted(table.skipped, *pid, [](uint32_t id) { return id; })) {
             fresh.skipped.push_back(*pid);
             continue;
         }
         bool skipped = false;
-        if (auto process = ReadProcess(*pid, entry->d_name, skipped))
+        std::string shortName;
+        if (auto process = ReadProcess(*pid, dir, skipped, shortName)) {
             fresh.processes.push_back(std::move(*process));
-        else if (skipped)
+            fresh.shortNames.push_back({*pid, std::move(shortName)});
+        } else if (skipped) {
             fresh.skipped.push_back(*pid);
+        }
     }
     ::closedir(proc);
     const auto byId = [](const RunningProcess& a, const RunningProcess& b) { return a.id < b.id; };
     std::sort(fresh.processes.begin(), fresh.processes.end(), byId);
     std::sort(fresh.skipped.begin(), fresh.skipped.end());
+    std::sort(fresh.shortNames.begin(), fresh.shortNames.end(),
+              [](const ProcessTable::ShortName& a, const ProcessTable::ShortName& b) { return a.id < b.id; });
     table = std::move(fresh);
     return true;
 }

@@ -308,8 +308,8 @@ def count_pixels(shot, test, top=0, bottom=None, left=0):
 
 
 def is_red(r, g, b):
-    """A plain red, as the alarm colours are."""
-    return r >= 200 and g <= 70 and b <= 70
+    """The alarm's reds: the bar's plain red and the seconds' darker one."""
+    return r >= 170 and g <= 70 and b <= 70
 
 
 def is_navy(r, g, b):

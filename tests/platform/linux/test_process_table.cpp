@@ -1,5 +1,8 @@
 // The table of running processes, read from /proc.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -46,6 +49,36 @@ TEST(RefreshProcesses, ReadsOnlyNewProcessesAndDropsEndedOnes) {
     EXPECT_TRUE(Lists(table.processes, u"kept from the last look", own));
     EXPECT_TRUE(Lists(table.processes, u"halvane-refresh-probe", child.Pid()));
     EXPECT_FALSE(Lists(table.processes, u"ended since", 1u << 30));
+}
+
+// A process listed between its start and its exec (a restarted helper
+// caught at that moment) is called by its new program at the next look.
+TEST(RefreshProcesses, AProcessListedBeforeItsExecIsNamedByItsProgramAfterIt) {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte;
+        close(go[1]);
+        if (read(go[0], &byte, 1) != 1) _exit(1);
+        char argv0[] = "halvane-exec-probe", seconds[] = "300";
+        char* argv[] = {argv0, seconds, nullptr};
+        execv("/bin/sleep", argv);
+        _exit(1);
+    }
+    close(go[0]);
+    const auto pid = static_cast<uint32_t>(child);
+    platform::ProcessTable table;
+    ASSERT_TRUE(platform::RefreshProcesses(table));
+    EXPECT_TRUE(Lists(table.processes, u"test_linux_process_table", pid)) << "listed before its exec";
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    close(go[1]);
+    ASSERT_TRUE(halvane_test::WaitForCmdline(child, "halvane-exec-probe"));
+    ASSERT_TRUE(platform::RefreshProcesses(table));
+    EXPECT_TRUE(Lists(table.processes, u"halvane-exec-probe", pid));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
 }
 
 }  // namespace
