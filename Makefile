@@ -1,49 +1,78 @@
-# Halvane: build, run and test. Every target installs missing Debian packages first.
+# Halvane: build, run, test, install and package. Every target installs the
+# Debian packages it needs first, when they are missing.
 BUILD      ?= build
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ARGS       ?=
 FUZZ_SECONDS ?= 60
+# make install: the folder under which the program goes (DESTDIR, when set,
+# is put in front of it, for staging).
+PREFIX     ?= /usr/local
+DEPS       := scripts/install-deps.sh
 
-.PHONY: all deps run test build format format-check check-includes sanitize tsan fuzz bench wine-test windows wine-app-test bench-windows clean
+.PHONY: all deps run test build install uninstall deb format format-check check-includes sanitize tsan fuzz \
+        bench wine-test windows wine-app-test bench-windows clean
 
 all: build
 
+# Everything every target needs.
 deps:
-	@scripts/install-deps.sh
+	@$(DEPS)
 
-$(BUILD)/CMakeCache.txt: | deps
+$(BUILD)/CMakeCache.txt:
+	@$(DEPS) build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
-build: deps $(BUILD)/CMakeCache.txt
+# The program, and the spreadsheet module when LibreOffice's SDK is there.
+build: $(BUILD)/CMakeCache.txt
+	@$(DEPS) build
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds Halvane and starts it with ARGS, for instance: make run ARGS='/DELAY 1:30:00'
-run: deps $(BUILD)/CMakeCache.txt
+run: $(BUILD)/CMakeCache.txt
+	@$(DEPS) build
 	cmake --build $(BUILD) -j $(JOBS) --target halvane
 	./$(BUILD)/halvane $(ARGS)
 
 # Builds everything with warnings as errors and runs every test.
-test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON $(CMAKE_ARGS)
+test:
+	@$(DEPS) build office test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON -DHALVANE_CALC=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Installs the program, its module, menu entry, icons, metainfo, manual page
+# and README under PREFIX (and DESTDIR); build/install_manifest.txt lists them.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes exactly the files the last make install put in place.
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+
+# The Debian packages halvane and halvane-calc, in ../, checked by lintian.
+deb:
+	@$(DEPS) build office package
+	JOBS=$(JOBS) scripts/build-deb.sh
+
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHALVANE_WERROR=ON "-DHALVANE_SANITIZE=address;undefined"
+sanitize:
+	@$(DEPS) build office test
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHALVANE_WERROR=ON -DHALVANE_CALC=ON "-DHALVANE_SANITIZE=address;undefined"
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -LE e2e
 
 # The threaded parts under ThreadSanitizer.
-tsan: deps
+tsan:
+	@$(DEPS) build office test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DHALVANE_WERROR=ON -DHALVANE_SANITIZE=thread
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L thread
 
 # The rules, the platform layer's Windows backend and their tests, cross-built
 # with MinGW-w64 (no Qt) and run under Wine in a prefix of their own.
-wine-test: deps
+wine-test:
+	@$(DEPS) wine
 	cmake -S . -B build-wine -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHALVANE_QT=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON
 	cmake --build build-wine -j $(JOBS)
@@ -79,7 +108,8 @@ bench-windows: windows
 	/usr/bin/python3 bench/wine_startup.py build-windows
 
 # Every libFuzzer target for FUZZ_SECONDS seconds.
-fuzz: deps
+fuzz:
+	@$(DEPS) build fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DHALVANE_FUZZ=ON -DHALVANE_TESTS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@for f in build-fuzz/fuzz/fuzz_*; do \
@@ -93,11 +123,13 @@ fuzz: deps
 bench: deps
 	BENCH_BUILD=build-bench bench/run.sh
 
-format: deps
+format:
+	@$(DEPS) format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Fails, naming the files, when any C++ file differs from .clang-format's layout.
-format-check: deps
+format-check:
+	@$(DEPS) format
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 # Fails on an include under src/ that goes up a tier or round a loop of folders.
@@ -105,4 +137,4 @@ check-includes:
 	scripts/check-includes.py
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-windows
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-deb build-windows

@@ -40,9 +40,15 @@ class Figure:
         self.name, self.unit, self.scale, self.digits, self.note = name, unit, scale, digits, note
         self.samples = {}
         self.errors = {}
+        self.load = 0.0  # the highest one-minute load average seen at a sample
 
     def add(self, program, value):
         self.samples.setdefault(program, []).append(value * self.scale)
+        self.load = max(self.load, load_average())
+
+    def loaded(self):
+        """True when a sample was taken with more runnable work than cores."""
+        return self.load > os.cpu_count()
 
     def fail(self, program, why):
         self.errors[program] = why
@@ -71,6 +77,10 @@ class Figure:
 def read(path):
     with open(path) as f:
         return f.read()
+
+
+def load_average():
+    return float(read("/proc/loadavg").split()[0])
 
 
 def proc_times(pid):
@@ -111,8 +121,11 @@ def proc_memory(pid):
 class Started:
     """A program started under mapwait --keep, with its window mapped."""
 
-    def __init__(self, env, mapwait, cmd, title=None, name=None, timeout=60):
+    def __init__(self, env, mapwait, cmd, title=None, name=None, timeout=60, paint=False):
         args = [mapwait, "--keep", "--timeout", str(timeout)]
+        if paint:
+            # Also the first full paint: the last drawing before PAINT_QUIET_MS without any.
+            args += ["--paint", str(PAINT_QUIET_MS)]
         if title:
             args += ["--title", title]
         if name:
@@ -123,7 +136,8 @@ class Started:
         if not self.line.startswith("pid="):
             rc = self.proc.wait(timeout=30)
             raise RuntimeError({3: "ended before its window showed", 4: "no window"}.get(rc, f"mapwait {rc}"))
-        info = dict(kv.split("=", 1) for kv in self.line.split()[:4])
+        info = dict(kv.split("=", 1) for kv in self.line.split() if "=" in kv)
+        self.paint_s = float(info["paint_s"]) if "paint_s" in info else None
         self.pid = int(info["pid"])
         self.map_s = float(info["map_s"])
         self.map_epoch = float(info["map_epoch"])
@@ -177,6 +191,10 @@ class Programs:
 
 # -------------------------------------------------------------- figures
 STARTUP_SETTLE_S = 1.0
+LOADED_MARK = " (loaded)"
+# A paint is over when the window has seen no drawing for this long; well
+# under the one-second tick, well over the gaps between a paint's pieces.
+PAINT_QUIET_MS = 150
 
 
 def bench_startup(env, progs, runs, figs):
@@ -184,14 +202,18 @@ def bench_startup(env, progs, runs, figs):
                  f"MapNotify on the root window, event-driven (mapwait); {runs} rounds, the programs "
                  f"interleaved and their order rotated each round, {STARTUP_SETTLE_S:.0f} s apart; one warm-up round "
                  "discarded")
-    libs = Figure("Shared libraries mapped at the window's first map", "", 1, 0,
-                  "/proc/PID/maps read as soon as mapwait reports the map")
+    paint = Figure("Start-up: exec to the first full paint of the window", "ms", 1000, 1,
+                   "the Damage extension watches each top-level window from its creation; the first full paint "
+                   f"is the last drawing into the window after its map before {PAINT_QUIET_MS} ms without any "
+                   "(mapwait --paint); same rounds as the map")
+    libs = Figure("Shared libraries mapped at the window's first paint", "", 1, 0,
+                  "/proc/PID/maps read as soon as mapwait reports the first full paint")
     counting = list(progs.counting().items())
     for r in range(runs + 1):
         shift = r % len(counting)
         for name, (cmd, title, part) in counting[shift:] + counting[:shift]:
             try:
-                s = Started(env.env, progs.mapwait, cmd, title, part)
+                s = Started(env.env, progs.mapwait, cmd, title, part, paint=True)
                 try:
                     mapped = proc_memory(s.pid)[2]
                 except (FileNotFoundError, ProcessLookupError):
@@ -203,11 +225,12 @@ def bench_startup(env, progs, runs, figs):
                 time.sleep(STARTUP_SETTLE_S)
                 if r > 0:
                     fig.add(name, s.map_s)
+                    paint.add(name, s.paint_s)
                     if mapped is not None:
                         libs.add(name, mapped)
             except RuntimeError as e:
                 fig.fail(name, str(e))
-    figs.extend([fig, libs])
+    figs.extend([paint, fig, libs])
 
 
 def callgrind_total(path):
@@ -291,9 +314,9 @@ def bench_idle(env, progs, runs, seconds, figs):
     names = ["RSS while counting", "PSS while counting", "Shared libraries mapped",
              f"CPU time over {seconds} s idle (utime+stime)", f"On-CPU time over {seconds} s idle (schedstat)",
              f"Voluntary context switches over {seconds} s", f"Involuntary context switches over {seconds} s",
-             "Threads while counting"]
+             "Threads while counting", "Threads 5 s after the map"]
     units = [("MiB", 1 / 1024, 1), ("MiB", 1 / 1024, 1), ("", 1, 0), ("ms", 1000, 0), ("ms", 1e-6, 2),
-             ("", 1, 0), ("", 1, 0), ("", 1, 0)]
+             ("", 1, 0), ("", 1, 0), ("", 1, 0), ("", 1, 0)]
     f = [Figure(n, u, s, d) for n, (u, s, d) in zip(names, units)]
     f[0].note = f[1].note = "/proc/PID/smaps_rollup at the end of each idle round"
     f[3].note = f"/proc/PID/stat, {CLK_TCK} Hz ticks"
@@ -308,13 +331,24 @@ def bench_idle(env, progs, runs, seconds, figs):
                 started[name] = Started(env.env, progs.mapwait, cmd, title, part)
             except RuntimeError as e:
                 f[0].fail(name, str(e))
-        time.sleep(3)  # let start-up work (fonts, caches, first paints) settle
-        first = {n: proc_times(s.pid) for n, s in started.items()}
+        time.sleep(5)  # let start-up work (fonts, caches, first paints) settle
+        first = {}
+        for n, s in list(started.items()):
+            try:
+                first[n] = proc_times(s.pid)
+                f[8].add(n, first[n][4])
+            except (FileNotFoundError, ProcessLookupError):
+                f[0].fail(n, "ended while counting")
+                del started[n]
         time.sleep(seconds)
         for n, s in started.items():
-            cpu, ns, vol, invol, threads = proc_times(s.pid)
+            try:
+                cpu, ns, vol, invol, threads = proc_times(s.pid)
+                rss, pss, libs = proc_memory(s.pid)
+            except (FileNotFoundError, ProcessLookupError):
+                f[0].fail(n, "ended while counting")
+                continue
             c0, ns0, v0, i0, _ = first[n]
-            rss, pss, libs = proc_memory(s.pid)
             for fig, value in zip(f, [rss, pss, libs, cpu - c0, ns - ns0, vol - v0, invol - i0, threads]):
                 fig.add(n, value)
         for s in started.values():
@@ -439,6 +473,40 @@ def bench_name_wait(env, progs, runs, seconds, figs):
                 st.stop()
             job.kill()
             job.wait()
+
+
+def bench_conditions(env, progs, runs, seconds, figs):
+    """Waiting for the quiet and idle conditions against counting, side by
+    side in each round: /QUIET reads three /proc files and /IDLE asks the X
+    server every five seconds. Neither condition can be met in the round
+    (ten minutes each), so nothing reaches a power-off."""
+    names = [f"On-CPU time over {seconds} s waiting for quiet (`/QUIET 10`)",
+             f"On-CPU time over {seconds} s waiting for nobody at the keyboard (`/IDLE 10`)",
+             f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
+    f = [Figure(n, "ms", 1e-6, 2, "sum of /proc/PID/task/*/schedstat, 3 s after the map") for n in names]
+    ratios = [Figure(f"{what} on-CPU time over counting's, each round", "×", 1, 2, "at most 1.10")
+              for what in ("`/QUIET 10`", "`/IDLE 10`")]
+    figs.extend(f + ratios)
+    cmds = ([progs.halvane, "/QUIET", "10"], [progs.halvane, "/IDLE", "10"], [progs.halvane, "/DELAY", "1:00:00"])
+    for _ in range(runs):
+        env.guard()
+        started = []
+        try:
+            for cmd in cmds:
+                started.append(Started(env.env, progs.mapwait, cmd, "Halvane"))
+            time.sleep(3)
+            first = [proc_times(st.pid)[1] for st in started]
+            time.sleep(seconds)
+            used = [proc_times(st.pid)[1] - ns0 for st, ns0 in zip(started, first)]
+            for fig, value in zip(f, used):
+                fig.add("halvane", value)
+            for fig, value in zip(ratios, used[:2]):
+                fig.add("halvane", value / used[2])
+        except RuntimeError as e:
+            f[0].fail("halvane", str(e))
+        finally:
+            for st in started:
+                st.stop()
 
 
 class Sleepers:
@@ -574,18 +642,21 @@ def write_results(path, figs, runs, elapsed, progs):
         if "ps -e" in fig.samples or fig.name.startswith("  of which"):
             proc_rows.append(fig)
             continue
-        lines.append(f"| {fig.name} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('floor')} | "
+        lines.append(f"| {fig.name}{LOADED_MARK if fig.loaded() else ''} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('floor')} | "
                      f"{fig.cell('kshutdown')} | {fig.ratio('halvane', 'floor')} | {fig.ratio('halvane', 'kshutdown')} |")
     if proc_rows:
         lines += ["", "### Process list against `ps -e -o pid=,comm=`", "",
                   "| figure | unit | halvane | ps -e | halvane/ps |", "|---|---|---|---|---|"]
         for fig in proc_rows:
-            lines.append(f"| {fig.name} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('ps -e')} | "
+            lines.append(f"| {fig.name}{LOADED_MARK if fig.loaded() else ''} | {fig.unit} | {fig.cell('halvane')} | {fig.cell('ps -e')} | "
                          f"{fig.ratio('halvane', 'ps -e')} |")
+    if any(fig.loaded() for fig in figs):
+        lines += ["", f"{LOADED_MARK} taken while the load average was above the {os.cpu_count()} cores: "
+                  "other work competed for the processor, so the figure may read high."]
     lines += ["", "## How each figure was taken", ""]
     for fig in figs:
         if fig.note:
-            lines.append(f"- {fig.name.strip()}: {fig.note}.")
+            lines.append(f"- {fig.name.strip()}: {fig.note} (highest load average {fig.load:.1f}).")
     lines += ["", f"Whole run: {elapsed / 60:.1f} min."]
     notes = kept_notes(path)
     if notes:
@@ -606,7 +677,8 @@ def main():
     ap.add_argument("--delay", type=int, default=20)
     ap.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "RESULTS.md"))
     ap.add_argument("--only", default="",
-                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,proclist,looks")
+                    help="comma-separated subset: startup,immediate,idle,ticks,accuracy,wait,names,conditions,proclist,"
+                         "looks")
     a = ap.parse_args()
     if a.runs < 5:
         ap.error("at least five runs")
@@ -633,6 +705,7 @@ def main():
                      ("accuracy", lambda: bench_accuracy(env, progs, a.runs, a.delay, figs)),
                      ("wait", lambda: bench_process_wait(env, progs, a.runs, figs)),
                      ("names", lambda: bench_name_wait(env, progs, a.runs, a.idle_seconds, figs)),
+                     ("conditions", lambda: bench_conditions(env, progs, a.runs, a.idle_seconds, figs)),
                      ("proclist", lambda: bench_proclist(env, progs, a.runs, figs, workdir)),
                      ("looks", lambda: bench_looks(env, progs, a.runs, figs))]
             for key, step in steps:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,20 +62,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     args.push_back(current);
 
     const CommandLineResult result = ParseCommandLine(args, Now, Fake);
+    const RunSettings& s = result.settings;
+    // Something to wait for first: processes by id or name, or a condition.
+    const bool waitsFirst = !s.pids.empty() || !s.names.empty() || s.idleMinutes || s.quietMinutes;
+    const auto inRange = [](const std::optional<int32_t>& minutes) {
+        return !minutes || (*minutes >= 1 && *minutes <= MaxMinutes);
+    };
     switch (result.action) {
         case CommandAction::Error:
             if (result.error == CommandError::None || result.arguments.empty()) std::abort();
             break;
         case CommandAction::PowerOffNow:
-            if (result.settings.wait != 0 || !result.settings.pids.empty()) std::abort();
+            if (s.wait != 0 || waitsFirst) std::abort();
             break;
         case CommandAction::StartWindows:
-            if (result.settings.wait < 0 || (result.settings.wait == 0 && result.settings.pids.empty()))
-                std::abort();
-            for (uint32_t pid : result.settings.pids)
+            if (s.wait < 0 || (s.wait == 0 && !waitsFirst)) std::abort();
+            for (uint32_t pid : s.pids)
                 if (pid == 0) std::abort();
+            if (!inRange(s.idleMinutes) || !inRange(s.quietMinutes)) std::abort();
+            if (s.quietLimits.CpuPercent < 1 || s.quietLimits.CpuPercent > MaxCpuPercent ||
+                s.quietLimits.NetKiBs < 1 || s.quietLimits.NetKiBs > MaxNetKiBs ||
+                s.quietLimits.DiskMiBs < 1 || s.quietLimits.DiskMiBs > MaxDiskMiBs)
+                std::abort();
+            // The conditions never come with a moment on the calendar.
+            if ((s.idleMinutes || s.quietMinutes) && s.target) std::abort();
             break;
         case CommandAction::Help:
+        case CommandAction::Version:
             break;
     }
     if (result.action != CommandAction::Error &&

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes Halvane's resources: the tick sound, the background tile, the logo
-and the application icon. Plain Python 3, no network, no other package; the
+and the application icon (PNG sizes and a scalable SVG). Plain Python 3, no network, no other package; the
 output is the same on every run.
 
     python3 resources/make_resources.py [output folder]   (default: beside this script)
@@ -183,6 +183,48 @@ def render_icon(size):
     return rows
 
 
+def make_svg(path):
+    """The icon drawn with the same shapes as render_icon, as a scalable
+    vector image for the icon theme (one unit of render_icon is 256 here)."""
+    u = 256.0
+    margin = u / 32
+    cx, cy = u / 2, u / 2 + 0.035 * u
+    radius, stroke, gap = 0.245 * u, 2 * 0.047 * u, math.radians(40)
+    ex, ey = radius * math.sin(gap), radius * math.cos(gap)
+    bar_top, bar_bottom = cy - 0.315 * u, cy - 0.045 * u
+
+    def symbol(dy, paint):
+        return (f'<g fill="none" stroke="{paint}" stroke-width="{stroke:.2f}" stroke-linecap="round">'
+                f'<path d="M {cx - ex:.2f} {cy - ey + dy:.2f} A {radius:.2f} {radius:.2f} 0 1 0 '
+                f'{cx + ex:.2f} {cy - ey + dy:.2f}"/>'
+                f'<path d="M {cx:.2f} {bar_top + dy:.2f} L {cx:.2f} {bar_bottom + dy:.2f}"/></g>')
+
+    side = u - 2 * margin
+    svg = (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{u:.0f}" height="{u:.0f}" '
+        f'viewBox="0 0 {u:.0f} {u:.0f}">\n'
+        '<defs>\n'
+        f'<linearGradient id="body" x1="0" y1="{margin:.2f}" x2="0" y2="{u - margin:.2f}" '
+        'gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="#ec483e"/>'
+        '<stop offset="1" stop-color="#b2181e"/></linearGradient>\n'
+        f'<radialGradient id="sheen" cx="{cx:.2f}" cy="{u / 2 - 0.42 * u:.2f}" r="{0.62 * u:.2f}" '
+        f'gradientTransform="translate(0 {u / 2 - 0.42 * u:.2f}) scale(1 {0.42 / 0.62:.4f}) '
+        f'translate(0 {-(u / 2 - 0.42 * u):.2f})" gradientUnits="userSpaceOnUse">'
+        '<stop offset="0" stop-color="#fff" stop-opacity="0.22"/>'
+        '<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient>\n'
+        '</defs>\n'
+        f'<rect x="{margin:.2f}" y="{margin:.2f}" width="{side:.2f}" height="{side:.2f}" '
+        f'rx="{0.2 * u:.2f}" fill="url(#body)"/>\n'
+        f'<rect x="{margin:.2f}" y="{margin:.2f}" width="{side:.2f}" height="{side:.2f}" '
+        f'rx="{0.2 * u:.2f}" fill="url(#sheen)"/>\n'
+        f'<g opacity="0.28">{symbol(0.018 * u, "#000")}</g>\n'
+        f'{symbol(0.0, "#fff")}\n'
+        '</svg>\n')
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(svg)
+
+
 def write_png(path, rows):
     height, width = len(rows), len(rows[0])
     raw = bytearray()
@@ -213,6 +255,9 @@ def main():
         icon_dir = os.path.join(folder, "icons", "hicolor", "%dx%d" % (size, size), "apps")
         os.makedirs(icon_dir, exist_ok=True)
         write_png(os.path.join(icon_dir, "halvane.png"), rows)
+    svg_dir = os.path.join(folder, "icons", "hicolor", "scalable", "apps")
+    os.makedirs(svg_dir, exist_ok=True)
+    make_svg(os.path.join(svg_dir, "halvane.svg"))
 
 
 if __name__ == "__main__":

@@ -33,6 +33,28 @@ Benutzer: %2</translation>
     </message>
 </context>
 <context>
+    <name>TConditionWait</name>
+    <message numerus="yes">
+        <source>%1 of %n minute(s)</source>
+        <translation>
+            <numerusform>%1 von %n Minute</numerusform>
+            <numerusform>%1 von %n Minuten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: CPU %1 %, network %2 KiB/s, disk %3 MiB/s: %4</source>
+        <translation>Warte, bis der Computer ruhig ist: CPU %1 %, Netzwerk %2 KiB/s, Festplatte %3 MiB/s: %4</translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: %1</source>
+        <translation>Warte, bis der Computer ruhig ist: %1</translation>
+    </message>
+    <message>
+        <source>Waiting until nobody is at the keyboard: %1</source>
+        <translation>Warte, bis niemand mehr an der Tastatur ist: %1</translation>
+    </message>
+</context>
+<context>
     <name>TCountdownSpeech</name>
     <message numerus="yes">
         <source>%n hour(s)</source>
@@ -293,6 +315,26 @@ Benutzer: %2</translation>
         <translation>Halvane-Hilfe</translation>
     </message>
     <message>
+        <source>Illegal number of minutes: give whole minutes from 1 to %1.</source>
+        <translation>Ungültige Anzahl Minuten: ganze Minuten von 1 bis %1 angeben.</translation>
+    </message>
+    <message>
+        <source>Illegal limit: /CPU takes 1 to %1 (percent), /NET 1 to %2 (KiB/s), /DISK 1 to %3 (MiB/s).</source>
+        <translation>Ungültige Grenze: /CPU nimmt 1 bis %1 (Prozent), /NET 1 bis %2 (KiB/s), /DISK 1 bis %3 (MiB/s).</translation>
+    </message>
+    <message>
+        <source>/CPU, /NET and /DISK are limits of /QUIET and need it.</source>
+        <translation>/CPU, /NET und /DISK sind Grenzen von /QUIET und setzen es voraus.</translation>
+    </message>
+    <message>
+        <source>/IDLE cannot be used here: this desktop does not tell how long the keyboard and the mouse have not been used.</source>
+        <translation>/IDLE ist hier nicht verwendbar: Dieser Desktop teilt nicht mit, wie lange Tastatur und Maus nicht benutzt wurden.</translation>
+    </message>
+    <message>
+        <source>/QUIET cannot be used here: the activity of the computer cannot be read.</source>
+        <translation>/QUIET ist hier nicht verwendbar: Die Aktivität des Computers kann nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>Available options:
 
 /BUTTON text -&gt; text of abort button
@@ -301,9 +343,13 @@ Benutzer: %2</translation>
 /DELAY h:m:s -&gt; delay before shutdown
 /DELAYS sec -&gt; delay before shutdown in seconds
 /HELP or /H or /? -&gt; show this help
+/IDLE min -&gt; first wait until nobody has used keyboard and mouse for min minutes
 /LABEL text -&gt; window message
 /NAME image -&gt; wait until no process of that name is left
 /PID id -&gt; wait for process end
+/QUIET min -&gt; first wait until the computer has been quiet for min minutes
+   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2;
+   with /PID, /NAME and /IDLE it waits until all are met)
 /TIME h:m:s -&gt; shutdown time
 /TITLE text -&gt; window title
 
@@ -318,9 +364,13 @@ multiple processes.</source>
 /DELAY h:m:s -&gt; Wartezeit vor dem Ausschalten
 /DELAYS Sek -&gt; Wartezeit vor dem Ausschalten in Sekunden
 /HELP oder /H oder /? -&gt; diese Hilfe anzeigen
+/IDLE Min -&gt; zuerst warten, bis Tastatur und Maus Min Minuten lang nicht benutzt wurden
 /LABEL Text -&gt; Meldung im Fenster
 /NAME Programm -&gt; warten, bis kein Prozess dieses Namens mehr läuft
 /PID ID -&gt; auf das Ende des Prozesses warten
+/QUIET Min -&gt; zuerst warten, bis der Computer Min Minuten lang ruhig war
+   (/CPU Prozent, /NET KiB/s, /DISK MiB/s: seine Grenzen, 10, 20 und 2;
+   mit /PID, /NAME und /IDLE wartet es, bis alles erfüllt ist)
 /TIME h:m:s -&gt; Uhrzeit des Ausschaltens
 /TITLE Text -&gt; Fenstertitel
 

@@ -12,6 +12,16 @@
     </message>
 </context>
 <context>
+    <name>TConditionWait</name>
+    <message numerus="yes">
+        <source>%1 of %n minute(s)</source>
+        <translation>
+            <numerusform>%1 of %n minute</numerusform>
+            <numerusform>%1 of %n minutes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TCountdownSpeech</name>
     <message numerus="yes">
         <source>%n hour(s)</source>

@@ -33,6 +33,28 @@ Usuario: %2</translation>
     </message>
 </context>
 <context>
+    <name>TConditionWait</name>
+    <message numerus="yes">
+        <source>%1 of %n minute(s)</source>
+        <translation>
+            <numerusform>%1 de %n minuto</numerusform>
+            <numerusform>%1 de %n minutos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: CPU %1 %, network %2 KiB/s, disk %3 MiB/s: %4</source>
+        <translation>Esperando a que el equipo esté en reposo: CPU %1 %, red %2 KiB/s, disco %3 MiB/s: %4</translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: %1</source>
+        <translation>Esperando a que el equipo esté en reposo: %1</translation>
+    </message>
+    <message>
+        <source>Waiting until nobody is at the keyboard: %1</source>
+        <translation>Esperando a que nadie use el teclado: %1</translation>
+    </message>
+</context>
+<context>
     <name>TCountdownSpeech</name>
     <message numerus="yes">
         <source>%n hour(s)</source>
@@ -293,6 +315,26 @@ Usuario: %2</translation>
         <translation>Ayuda de Halvane</translation>
     </message>
     <message>
+        <source>Illegal number of minutes: give whole minutes from 1 to %1.</source>
+        <translation>Número de minutos no válido: indique minutos enteros de 1 a %1.</translation>
+    </message>
+    <message>
+        <source>Illegal limit: /CPU takes 1 to %1 (percent), /NET 1 to %2 (KiB/s), /DISK 1 to %3 (MiB/s).</source>
+        <translation>Límite no válido: /CPU admite de 1 a %1 (por ciento), /NET de 1 a %2 (KiB/s), /DISK de 1 a %3 (MiB/s).</translation>
+    </message>
+    <message>
+        <source>/CPU, /NET and /DISK are limits of /QUIET and need it.</source>
+        <translation>/CPU, /NET y /DISK son límites de /QUIET y lo necesitan.</translation>
+    </message>
+    <message>
+        <source>/IDLE cannot be used here: this desktop does not tell how long the keyboard and the mouse have not been used.</source>
+        <translation>/IDLE no se puede usar aquí: este escritorio no indica cuánto tiempo llevan sin usarse el teclado y el ratón.</translation>
+    </message>
+    <message>
+        <source>/QUIET cannot be used here: the activity of the computer cannot be read.</source>
+        <translation>/QUIET no se puede usar aquí: no se puede leer la actividad del equipo.</translation>
+    </message>
+    <message>
         <source>Available options:
 
 /BUTTON text -&gt; text of abort button
@@ -301,9 +343,13 @@ Usuario: %2</translation>
 /DELAY h:m:s -&gt; delay before shutdown
 /DELAYS sec -&gt; delay before shutdown in seconds
 /HELP or /H or /? -&gt; show this help
+/IDLE min -&gt; first wait until nobody has used keyboard and mouse for min minutes
 /LABEL text -&gt; window message
 /NAME image -&gt; wait until no process of that name is left
 /PID id -&gt; wait for process end
+/QUIET min -&gt; first wait until the computer has been quiet for min minutes
+   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2;
+   with /PID, /NAME and /IDLE it waits until all are met)
 /TIME h:m:s -&gt; shutdown time
 /TITLE text -&gt; window title
 
@@ -318,9 +364,13 @@ multiple processes.</source>
 /DELAY h:m:s -&gt; espera antes del apagado
 /DELAYS seg -&gt; espera antes del apagado en segundos
 /HELP o /H o /? -&gt; mostrar esta ayuda
+/IDLE min -&gt; esperar primero a que nadie use teclado y ratón durante min minutos
 /LABEL texto -&gt; mensaje de la ventana
 /NAME imagen -&gt; esperar hasta que no quede ningún proceso con ese nombre
 /PID id -&gt; esperar al final del proceso
+/QUIET min -&gt; esperar primero a que el equipo esté en reposo durante min minutos
+   (/CPU por ciento, /NET KiB/s, /DISK MiB/s: sus límites, 10, 20 y 2;
+   con /PID, /NAME e /IDLE espera a que todo se cumpla)
 /TIME h:m:s -&gt; hora del apagado
 /TITLE texto -&gt; título de la ventana
 

@@ -33,6 +33,28 @@ Utilisateur : %2</translation>
     </message>
 </context>
 <context>
+    <name>TConditionWait</name>
+    <message numerus="yes">
+        <source>%1 of %n minute(s)</source>
+        <translation>
+            <numerusform>%1 sur %n minute</numerusform>
+            <numerusform>%1 sur %n minutes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: CPU %1 %, network %2 KiB/s, disk %3 MiB/s: %4</source>
+        <translation>En attente d’un ordinateur au repos : CPU %1 %, réseau %2 Kio/s, disque %3 Mio/s : %4</translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: %1</source>
+        <translation>En attente d’un ordinateur au repos : %1</translation>
+    </message>
+    <message>
+        <source>Waiting until nobody is at the keyboard: %1</source>
+        <translation>En attente que personne ne soit au clavier : %1</translation>
+    </message>
+</context>
+<context>
     <name>TCountdownSpeech</name>
     <message numerus="yes">
         <source>%n hour(s)</source>
@@ -293,6 +315,26 @@ Utilisateur : %2</translation>
         <translation>Aide de Halvane</translation>
     </message>
     <message>
+        <source>Illegal number of minutes: give whole minutes from 1 to %1.</source>
+        <translation>Nombre de minutes non valable : indiquez des minutes entières de 1 à %1.</translation>
+    </message>
+    <message>
+        <source>Illegal limit: /CPU takes 1 to %1 (percent), /NET 1 to %2 (KiB/s), /DISK 1 to %3 (MiB/s).</source>
+        <translation>Limite non valable : /CPU accepte de 1 à %1 (pour cent), /NET de 1 à %2 (Kio/s), /DISK de 1 à %3 (Mio/s).</translation>
+    </message>
+    <message>
+        <source>/CPU, /NET and /DISK are limits of /QUIET and need it.</source>
+        <translation>/CPU, /NET et /DISK sont des limites de /QUIET et le demandent.</translation>
+    </message>
+    <message>
+        <source>/IDLE cannot be used here: this desktop does not tell how long the keyboard and the mouse have not been used.</source>
+        <translation>/IDLE est inutilisable ici : ce bureau n’indique pas depuis combien de temps le clavier et la souris ne sont plus utilisés.</translation>
+    </message>
+    <message>
+        <source>/QUIET cannot be used here: the activity of the computer cannot be read.</source>
+        <translation>/QUIET est inutilisable ici : l’activité de l’ordinateur ne peut pas être lue.</translation>
+    </message>
+    <message>
         <source>Available options:
 
 /BUTTON text -&gt; text of abort button
@@ -301,9 +343,13 @@ Utilisateur : %2</translation>
 /DELAY h:m:s -&gt; delay before shutdown
 /DELAYS sec -&gt; delay before shutdown in seconds
 /HELP or /H or /? -&gt; show this help
+/IDLE min -&gt; first wait until nobody has used keyboard and mouse for min minutes
 /LABEL text -&gt; window message
 /NAME image -&gt; wait until no process of that name is left
 /PID id -&gt; wait for process end
+/QUIET min -&gt; first wait until the computer has been quiet for min minutes
+   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2;
+   with /PID, /NAME and /IDLE it waits until all are met)
 /TIME h:m:s -&gt; shutdown time
 /TITLE text -&gt; window title
 
@@ -318,9 +364,13 @@ multiple processes.</source>
 /DELAY h:m:s -&gt; délai avant l’arrêt
 /DELAYS sec -&gt; délai avant l’arrêt en secondes
 /HELP ou /H ou /? -&gt; afficher cette aide
+/IDLE min -&gt; attendre d’abord que clavier et souris restent inutilisés min minutes
 /LABEL texte -&gt; message de la fenêtre
 /NAME image -&gt; attendre qu’il ne reste aucun processus de ce nom
 /PID id -&gt; attendre la fin du processus
+/QUIET min -&gt; attendre d’abord que l’ordinateur reste au repos min minutes
+   (/CPU pour cent, /NET Kio/s, /DISK Mio/s : ses limites, 10, 20 et 2 ;
+   avec /PID, /NAME et /IDLE il attend que tout soit rempli)
 /TIME h:m:s -&gt; heure de l’arrêt
 /TITLE texte -&gt; titre de la fenêtre
 

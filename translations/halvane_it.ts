@@ -33,6 +33,28 @@ Utente: %2</translation>
     </message>
 </context>
 <context>
+    <name>TConditionWait</name>
+    <message numerus="yes">
+        <source>%1 of %n minute(s)</source>
+        <translation>
+            <numerusform>%1 di %n minuto</numerusform>
+            <numerusform>%1 di %n minuti</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: CPU %1 %, network %2 KiB/s, disk %3 MiB/s: %4</source>
+        <translation>Attendo che il computer sia inattivo: CPU %1 %, rete %2 KiB/s, disco %3 MiB/s: %4</translation>
+    </message>
+    <message>
+        <source>Waiting until the computer is quiet: %1</source>
+        <translation>Attendo che il computer sia inattivo: %1</translation>
+    </message>
+    <message>
+        <source>Waiting until nobody is at the keyboard: %1</source>
+        <translation>Attendo che nessuno usi la tastiera: %1</translation>
+    </message>
+</context>
+<context>
     <name>TCountdownSpeech</name>
     <message numerus="yes">
         <source>%n hour(s)</source>
@@ -293,6 +315,26 @@ Utente: %2</translation>
         <translation>Aiuto di Halvane</translation>
     </message>
     <message>
+        <source>Illegal number of minutes: give whole minutes from 1 to %1.</source>
+        <translation>Numero di minuti non valido: indicare minuti interi da 1 a %1.</translation>
+    </message>
+    <message>
+        <source>Illegal limit: /CPU takes 1 to %1 (percent), /NET 1 to %2 (KiB/s), /DISK 1 to %3 (MiB/s).</source>
+        <translation>Limite non valido: /CPU accetta da 1 a %1 (percento), /NET da 1 a %2 (KiB/s), /DISK da 1 a %3 (MiB/s).</translation>
+    </message>
+    <message>
+        <source>/CPU, /NET and /DISK are limits of /QUIET and need it.</source>
+        <translation>/CPU, /NET e /DISK sono limiti di /QUIET e lo richiedono.</translation>
+    </message>
+    <message>
+        <source>/IDLE cannot be used here: this desktop does not tell how long the keyboard and the mouse have not been used.</source>
+        <translation>/IDLE non è utilizzabile qui: questo desktop non dice da quanto tempo tastiera e mouse non sono usati.</translation>
+    </message>
+    <message>
+        <source>/QUIET cannot be used here: the activity of the computer cannot be read.</source>
+        <translation>/QUIET non è utilizzabile qui: l&apos;attività del computer non si può leggere.</translation>
+    </message>
+    <message>
         <source>Available options:
 
 /BUTTON text -&gt; text of abort button
@@ -301,9 +343,13 @@ Utente: %2</translation>
 /DELAY h:m:s -&gt; delay before shutdown
 /DELAYS sec -&gt; delay before shutdown in seconds
 /HELP or /H or /? -&gt; show this help
+/IDLE min -&gt; first wait until nobody has used keyboard and mouse for min minutes
 /LABEL text -&gt; window message
 /NAME image -&gt; wait until no process of that name is left
 /PID id -&gt; wait for process end
+/QUIET min -&gt; first wait until the computer has been quiet for min minutes
+   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2;
+   with /PID, /NAME and /IDLE it waits until all are met)
 /TIME h:m:s -&gt; shutdown time
 /TITLE text -&gt; window title
 
@@ -318,9 +364,13 @@ multiple processes.</source>
 /DELAY h:m:s -&gt; attesa prima dello spegnimento
 /DELAYS sec -&gt; attesa in secondi prima dello spegnimento
 /HELP o /H o /? -&gt; visualizza questo aiuto
+/IDLE min -&gt; attende prima che tastiera e mouse restino inutilizzati per min minuti
 /LABEL testo -&gt; messaggio della finestra
 /NAME immagine -&gt; attende che non resti alcun processo con quel nome
 /PID id -&gt; attende il termine del processo
+/QUIET min -&gt; attende prima che il computer resti inattivo per min minuti
+   (/CPU percento, /NET KiB/s, /DISK MiB/s: i suoi limiti, 10, 20 e 2;
+   con /PID, /NAME e /IDLE attende che tutto sia soddisfatto)
 /TIME h:m:s -&gt; orario di spegnimento
 /TITLE testo -&gt; titolo della finestra
 

@@ -21,7 +21,16 @@ enum : uint32_t {
     SeenLabel = 0x10,
     SeenTime = 0x20,
     SeenTitle = 0x40,
+    SeenIdle = 0x80,
+    SeenQuiet = 0x100,
+    SeenCpu = 0x200,
+    SeenNet = 0x400,
+    SeenDisk = 0x800,
 };
+constexpr uint32_t SeenLimit = SeenCpu | SeenNet | SeenDisk;
+// The conditions wait for the computer, not for a moment on the calendar;
+// the configuration dialog knows nothing of them.
+constexpr uint32_t SeenCondition = SeenIdle | SeenQuiet;
 
 bool IsHelp(std::u16string_view arg) {
     return SameIgnoringCase(arg, u"/HELP") || SameIgnoringCase(arg, u"/H") || arg == u"/?";
@@ -54,6 +63,7 @@ struct OptionReader {
     uint32_t seen = 0;
     // The /DATE and /TIME arguments that set the target, for its errors.
     std::u16string dateArgument, timeArgument;
+    std::u16string limitArgument;  // the last /CPU, /NET or /DISK, for its error
 
     CommandError Date(std::u16string_view value) {
         if (Count(value, u'/') != 2) return CommandError::InvalidDate;
@@ -153,6 +163,35 @@ struct OptionReader {
         return CommandError::None;
     }
 
+    // A whole number from 1 to max, written as a count is (no sign, no
+    // fraction, nothing after it).
+    static std::optional<int32_t> WholeNumber(std::u16string_view value, int32_t max) {
+        int32_t number = 0;
+        if (!ScanNumbers(value, u"%d", {&number}).Exact() || number < 1 || number > max) return std::nullopt;
+        return number;
+    }
+    CommandError Minutes(std::u16string_view value, std::optional<int32_t>& minutes) {
+        minutes = WholeNumber(value, MaxMinutes);
+        return minutes ? CommandError::None : CommandError::IllegalMinutes;
+    }
+    CommandError Idle(std::u16string_view value) { return Minutes(value, settings.idleMinutes); }
+    CommandError Quiet(std::u16string_view value) { return Minutes(value, settings.quietMinutes); }
+    CommandError Limit(std::u16string_view value, int32_t max, int32_t& limit) {
+        const std::optional<int32_t> number = WholeNumber(value, max);
+        if (!number) return CommandError::IllegalLimit;
+        limit = *number;
+        return CommandError::None;
+    }
+    CommandError Cpu(std::u16string_view value) {
+        return Limit(value, MaxCpuPercent, settings.quietLimits.CpuPercent);
+    }
+    CommandError Net(std::u16string_view value) {
+        return Limit(value, MaxNetKiBs, settings.quietLimits.NetKiBs);
+    }
+    CommandError Disk(std::u16string_view value) {
+        return Limit(value, MaxDiskMiBs, settings.quietLimits.DiskMiBs);
+    }
+
     CommandError Pid(std::u16string_view value) {
         uint32_t id = 0;
         if (!ScanNumbers(value, u"%u", {&id}).Exact() || id == 0) return CommandError::InvalidProcessId;
@@ -191,6 +230,7 @@ struct OptionRule {
     CommandError refusal;  // what the refusal says
     uint32_t marker;       // set once the option is read
     CommandError (OptionReader::*read)(std::u16string_view value);
+    uint32_t conflictsWith = 0;  // markers that refuse it as "Conflicting arguments."
 };
 
 constexpr uint32_t DelayRefusedBy = SeenDate | SeenDelay | SeenTime;
@@ -199,14 +239,20 @@ constexpr CommandError Conflicting = CommandError::ConflictingArguments;
 
 constexpr OptionRule OptionTable[] = {
     {u"/BUTTON", true, SeenButton, Duplicated, SeenButton, &OptionReader::Button},
-    {u"/CONFIG", false, SeenConfig, Duplicated, SeenConfig, &OptionReader::Config},
-    {u"/DATE", true, SeenDelay, Conflicting, SeenDate, &OptionReader::Date},
+    {u"/CONFIG", false, SeenConfig, Duplicated, SeenConfig, &OptionReader::Config, SeenCondition},
+    {u"/CPU", true, SeenCpu, Duplicated, SeenCpu, &OptionReader::Cpu},
+    {u"/DATE", true, SeenDelay, Conflicting, SeenDate, &OptionReader::Date, SeenCondition},
     {u"/DELAY", true, DelayRefusedBy, Conflicting, SeenDelay, &OptionReader::Delay},
     {u"/DELAYS", true, DelayRefusedBy, Conflicting, SeenDelay, &OptionReader::DelayS},
+    {u"/DISK", true, SeenDisk, Duplicated, SeenDisk, &OptionReader::Disk},
+    {u"/IDLE", true, SeenIdle, Duplicated, SeenIdle, &OptionReader::Idle, SeenDate | SeenTime | SeenConfig},
     {u"/LABEL", true, SeenLabel, Duplicated, SeenLabel, &OptionReader::Label},
     {u"/NAME", true, 0, CommandError::None, 0, &OptionReader::Name},
+    {u"/NET", true, SeenNet, Duplicated, SeenNet, &OptionReader::Net},
     {u"/PID", true, 0, CommandError::None, 0, &OptionReader::Pid},
-    {u"/TIME", true, SeenDelay, Conflicting, SeenTime, &OptionReader::Time},
+    {u"/QUIET", true, SeenQuiet, Duplicated, SeenQuiet, &OptionReader::Quiet,
+     SeenDate | SeenTime | SeenConfig},
+    {u"/TIME", true, SeenDelay, Conflicting, SeenTime, &OptionReader::Time, SeenCondition},
     {u"/TITLE", true, SeenTitle, Duplicated, SeenTitle, &OptionReader::Title},
 };
 
@@ -229,17 +275,20 @@ CommandLineResult Failure(CommandError error, const std::u16string& arguments) {
 
 CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std::time_t now,
                                    const LocalTime& time) {
-    OptionReader reader{time, now, {}, {}, 0, {}, {}};
+    OptionReader reader{time, now, {}, {}, 0, {}, {}, {}};
     for (size_t i = 1; i < args.size(); ++i) {
-        if (IsHelp(args[i])) {
+        // The long forms are written as every other program spells them.
+        if (IsHelp(args[i]) || args[i] == u"--help" || args[i] == u"--version") {
             CommandLineResult help;
-            help.action = CommandAction::Help;
+            help.action = args[i] == u"--version" ? CommandAction::Version : CommandAction::Help;
+            help.terminalHelp = args[i] == u"--help";
             return help;
         }
         const std::u16string& option = args[i];
         const OptionRule* rule = FindOption(option);
         if (rule == nullptr) return Failure(CommandError::UnknownArgument, Shown(option));
         if (reader.seen & rule->refusedBy) return Failure(rule->refusal, option);
+        if (reader.seen & rule->conflictsWith) return Failure(Conflicting, option);
         std::u16string_view value;
         if (rule->takesValue) {
             // The next argument is the value, whatever it looks like.
@@ -251,8 +300,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std:
             return Failure(error, given);
         if (rule->marker == SeenDate) reader.dateArgument = given;
         if (rule->marker == SeenTime) reader.timeArgument = given;
+        if (rule->marker & SeenLimit) reader.limitArgument = given;
         reader.seen |= rule->marker;
     }
+    if ((reader.seen & SeenLimit) && !(reader.seen & SeenQuiet))
+        return Failure(CommandError::LimitWithoutQuiet, reader.limitArgument);
 
     if (reader.seen & (SeenDate | SeenTime)) {
         if (const CommandError error = reader.WaitForTarget(); error != CommandError::None) {
@@ -263,8 +315,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::u16string>& args, std:
     }
     CommandLineResult result;
     result.settings = std::move(reader.settings);
-    const bool waitsForProcesses = !result.settings.pids.empty() || !result.settings.names.empty();
-    result.action = result.settings.wait == 0 && !waitsForProcesses ? CommandAction::PowerOffNow
-                                                                    : CommandAction::StartWindows;
+    const RunSettings& s = result.settings;
+    const bool waitsFirst = !s.pids.empty() || !s.names.empty() || s.idleMinutes || s.quietMinutes;
+    result.action = s.wait == 0 && !waitsFirst ? CommandAction::PowerOffNow : CommandAction::StartWindows;
     return result;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dlg_main/condition_rules.h"
 #include "services/command_error.h"
 
 // The settings of a run that the window start-up receives.
@@ -22,14 +23,22 @@ struct RunSettings {
     std::optional<std::u16string> button, label, title;
     std::vector<uint32_t> pids;         // command-line order, repeats kept
     std::vector<std::u16string> names;  // /NAME, command-line order
+    // /IDLE and /QUIET: minutes of nobody at the keyboard, of a quiet
+    // computer under the limits of /CPU, /NET and /DISK.
+    std::optional<int32_t> idleMinutes, quietMinutes;
+    condition_rules::TLimits quietLimits;
     bool config = false;
 };
 
-enum class CommandAction { Help, Error, PowerOffNow, StartWindows };
+// Help: /HELP, /H, /? or --help; Version: --version.
+enum class CommandAction { Help, Version, Error, PowerOffNow, StartWindows };
 
 struct CommandLineResult {
     CommandAction action = CommandAction::StartWindows;
     CommandError error = CommandError::None;
+    // Help asked for by --help, the form a terminal's user types: the text
+    // then goes to a terminal rather than into a box.
+    bool terminalHelp = false;
     // The arguments the error is about, as given ("/DELAYS 00:10:00").
     std::u16string arguments;
     RunSettings settings;  // meaningful for StartWindows

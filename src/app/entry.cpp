@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -19,9 +20,27 @@ const LocalTime SystemLocalTime{
     [](std::tm& record) { return std::mktime(&record); },
 };
 
+void WriteToStandardOutput(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The help box, or its text on standard output where a box would not be
+// seen: with no display, or for --help typed at a terminal.
+void ShowHelp(bool terminalHelp, std::unique_ptr<QCoreApplication>& boxes) {
+    if ((terminalHelp && platform::StandardOutputIsTerminal()) || !DisplayAvailable()) {
+        WriteToStandardOutput(HelpText());
+        return;
+    }
+    boxes = StartBoxApplication();
+    ShowMessageBox(nullptr, HelpCaption(), HelpText(), BoxIcon::Information);
+}
+
 }  // namespace
 
 int HalvaneMain(int& argc, char** argv) {
+    SetRunExitCode(ExitDone);
     InstallTranslations(platform::PreferredLanguages());
     const CommandLineResult result =
         ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime);
@@ -30,10 +49,13 @@ int HalvaneMain(int& argc, char** argv) {
     std::unique_ptr<QCoreApplication> boxes;
     switch (result.action) {
         case CommandAction::Help:
-            boxes = StartBoxApplication();
-            ShowMessageBox(nullptr, HelpCaption(), HelpText(), BoxIcon::Information);
+            ShowHelp(result.terminalHelp, boxes);
+            break;
+        case CommandAction::Version:
+            WriteToStandardOutput(QStringLiteral("halvane " HALVANE_VERSION_TEXT));
             break;
         case CommandAction::Error:
+            SetRunExitCode(ExitRefused);
             boxes = StartBoxApplication();
             ShowErrorMessage(CommandErrorMessage(result.error, QString::fromStdU16String(result.arguments)));
             break;
@@ -41,12 +63,12 @@ int HalvaneMain(int& argc, char** argv) {
             if (!RequestShutdown(PowerOffFlags)) {
                 const platform::SystemError refusal = platform::GetLastError();
                 boxes = StartBoxApplication();
-                ShowSystemError(refusal);
+                ShowSystemErrorAndFail(refusal);
             }
             break;
         case CommandAction::StartWindows:
             WindowStartup(result.settings);
             break;
     }
-    return 0;
+    return RunExitCode();
 }

@@ -1,6 +1,7 @@
 // The program's start: language, command line, then exactly one of the help
-// box, an error box, the immediate power-off request or the window start-up.
+// box, the version, an error box, the immediate power-off request or the
+// window start-up.
 #pragma once
 
-// Returns the exit code, 0 on every path. argc must outlive the call.
+// Returns the exit code (ExitCode in services/shutdown.h). argc must outlive the call.
 int HalvaneMain(int& argc, char** argv);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QThreadPool>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -18,7 +19,9 @@
 
 namespace {
 
-// The box for an exception that escaped: the error box with its text.
+constexpr int PaintWorkerExpiryMs = 1000;
+
+// The box for an exception: the error box with its text.
 void ShowException(const char* what) {
     ShowErrorMessage(QString::fromUtf8(what != nullptr ? what : ""));
 }
@@ -50,6 +53,14 @@ bool ProcessesCanBeOpened(const std::vector<uint32_t>& pids) {
         platform::CloseHandle(process);
     }
     return true;
+}
+
+// An exception that escaped the start-up or the event loop ends the run.
+void EndOnException(const char* what) {
+    DlgMain = nullptr;
+    SetErrorBoxOwner(nullptr);
+    SetRunExitCode(ExitFailed);
+    ShowException(what);
 }
 
 void RunWindows(const RunSettings& settings) {
@@ -94,15 +105,29 @@ void RunWindows(const RunSettings& settings) {
     std::vector<uint32_t> named;
     const bool namesFound = DlgConfig != nullptr ? FindNamedProcesses(settings.names, named, missing)
                                                  : DlgMain->WatchNames(settings.names, missing);
+    // The quiet and idle conditions, refused where what they need cannot be
+    // read rather than waited for forever. The dialog knows nothing of them
+    // (the options exclude each other).
+    CommandError conditionsError = CommandError::None;
+    if (attached && namesFound && DlgConfig == nullptr)
+        conditionsError =
+            DlgMain->WaitForConditions({settings.idleMinutes, settings.quietMinutes, settings.quietLimits});
+    // A process of /PID or /NAME, or a condition, that cannot be waited for
+    // refuses the option.
     if (!attached) {
+        SetRunExitCode(ExitRefused);
         ShowErrorMessage(CommandErrorText(CommandError::UnableToAttach));
+    } else if (conditionsError != CommandError::None) {
+        SetRunExitCode(ExitRefused);
+        ShowErrorMessage(CommandErrorText(conditionsError));
     } else if (!namesFound) {
         // A name that matches nothing is most likely a typo: refused, so
         // that it never powers off at once.
-        if (!missing.empty())
+        if (!missing.empty()) {
+            SetRunExitCode(ExitRefused);
             ShowErrorMessage(NoProcessNamedText(QString::fromStdU16String(missing)));
-        else
-            ShowSystemError();
+        } else
+            ShowSystemErrorAndFail();
     } else {
         if (DlgConfig != nullptr) {
             if (!named.empty()) {
@@ -137,6 +162,7 @@ void WindowStartup(const RunSettings& settings) {
     // Without a display Qt would abort; the run then ends with the error on
     // standard error, in the program's language, and no power-off.
     if (!DisplayAvailable()) {
+        SetRunExitCode(ExitFailed);
         const auto boxes = StartBoxApplication();
         ShowErrorMessage(CommandErrorText(CommandError::NoDisplay));
         return;
@@ -144,15 +170,16 @@ void WindowStartup(const RunSettings& settings) {
     std::unique_ptr<THalvaneApplication> application;
     try {
         application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
+        // The raster engine spreads wide antialiased drawing (the progress
+        // bar's groove) over the global thread pool, whose workers would then
+        // idle for 30 s. The windows paint all at once when they show and in
+        // small pieces afterwards, so the workers may end soon after.
+        QThreadPool::globalInstance()->setExpiryTimeout(PaintWorkerExpiryMs);
         UseLightLook();
         RunWindows(settings);
     } catch (const std::exception& error) {
-        DlgMain = nullptr;
-        SetErrorBoxOwner(nullptr);
-        ShowException(error.what());
+        EndOnException(error.what());
     } catch (...) {
-        DlgMain = nullptr;
-        SetErrorBoxOwner(nullptr);
-        ShowException("");
+        EndOnException("");
     }
 }

@@ -470,7 +470,7 @@ void TDlgConfig::FormClose() {
         DlgMain->ShowForm();
         return;
     }
-    if (!RequestShutdown(PowerOffFlags)) ShowSystemError();
+    if (!RequestShutdown(PowerOffFlags)) ShowSystemErrorAndFail();
     DlgMain->close();
 }
 

@@ -150,6 +150,11 @@ void TAppointment::Stop() {
     Desktop->Release();
 }
 
+void TAppointment::StopCounting() {
+    Counting = false;
+    if (Desktop) Desktop->CloseNotice();
+}
+
 void TAppointment::OnOutlook(power_outlook::TAbility ability,
                              const std::vector<platform::LoginInhibitor>& locks) {
     OutlookLines = power_outlook::WarningLines(ability, locks);

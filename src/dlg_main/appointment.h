@@ -91,6 +91,10 @@ public:
 
     // The window closes: the count stops and the desktop lets go.
     void Stop();
+    // The count stops and the window waits again (input during the count
+    // after /IDLE): the desktop keeps its lock, a notice of the count goes.
+    void StopCounting();
+    bool IsCounting() const { return Counting; }
 
 private:
     void ShowCount(int32_t seconds);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QEventLoopLocker>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 
 #include "dlg_main/countdown_display.h"
 #include "dlg_main/countdown_speech.h"
+#include "dlg_main/number_label.h"
 #include "dlg_main/tick_sound.h"
 #include "dlg_main/warning_text.h"
 #include "services/light_look.h"
@@ -43,53 +43,16 @@ void SubstituteTahoma() {
     (void)done;
 }
 
-// The sizes a title bar and a task bar show; the desktop file's icon, in
-// the icon theme, has the large ones. Each is decoded and sent to the X
-// server at start, so they are kept to these.
+// The icon theme's "halvane", where the program is installed, so that the
+// window shows what the menu and the task bar show; else the embedded one,
+// in the sizes a title bar and a task bar show. Each embedded size is
+// decoded and sent to the X server at start, so they are kept to these.
 QIcon ApplicationIcon() {
     QIcon icon;
     for (int size : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(
             ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
-    return icon;
-}
-
-// Autosized labels: the width follows the text; top and height stay.
-void SetAutoSizedText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->ensurePolished();
-    label->resize(label->sizeHint().width(), label->height());
-}
-
-// Set on a number label whose font gives every digit the same advance
-// (tabular figures, as Tahoma's and DejaVu Sans's): its width then depends on
-// the number of digits alone.
-constexpr char EvenDigitsProperty[] = "halvaneEvenDigits";
-
-bool EvenDigits(const QFontMetrics& metrics) {
-    const int width = metrics.horizontalAdvance(QLatin1Char('0'));
-    for (char digit = '1'; digit <= '9'; ++digit)
-        if (metrics.horizontalAdvance(QLatin1Char(digit)) != width) return false;
-    return true;
-}
-
-// A number label starts sized to the form's text, as every autosized label.
-void PrepareNumberLabel(QLabel* label) {
-    SetAutoSizedText(label, label->text());
-    label->setProperty(EvenDigitsProperty, EvenDigits(label->fontMetrics()));
-}
-
-// A tick sets a number label's text only when it has changed, and measures
-// the label only when its number of digits has changed (or its digits differ
-// in width); otherwise the label keeps its width. Returns the width.
-int SetNumberText(QLabel* label, const QString& text) {
-    const QString old = label->text();
-    if (text == old) return label->width();
-    if (text.size() == old.size() && label->property(EvenDigitsProperty).toBool())
-        label->setText(text);
-    else
-        SetAutoSizedText(label, text);
-    return label->width();
+    return QIcon::fromTheme(QStringLiteral("halvane"), icon);
 }
 
 // A label's red state is a style sheet property of the form's layout.
@@ -143,7 +106,8 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Sec = ui->LBL_Sec;
     LBL_Wait = ui->LBL_Wait;
     LBL_Wait->hide();
-    for (QLabel* label : {LBL_HrsV, LBL_MinV, LBL_SecV}) PrepareNumberLabel(label);
+    // A number label starts sized to the form's text, as every autosized label.
+    for (TNumberLabel* label : {ui->LBL_HrsV, ui->LBL_MinV, ui->LBL_SecV}) label->FitToText();
     IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
@@ -273,10 +237,10 @@ void TDlgMain::Update() {
 
     // The layout reads each number label's width once its new text is set.
     auto measure = [this](countdown::TNumber number, const std::string& text) {
-        QLabel* label = number == countdown::TNumber::Hours     ? LBL_HrsV
-                        : number == countdown::TNumber::Minutes ? LBL_MinV
-                                                                : LBL_SecV;
-        return SetNumberText(label, QString::fromStdString(text));
+        TNumberLabel* label = number == countdown::TNumber::Hours     ? ui->LBL_HrsV
+                              : number == countdown::TNumber::Minutes ? ui->LBL_MinV
+                                                                      : ui->LBL_SecV;
+        return label->SetNumber(QString::fromStdString(text));
     };
     const countdown::TDisplay display = countdown::ComputeDisplay(input, measure);
 
@@ -314,7 +278,7 @@ void TDlgMain::FormShow() {
     // Shown again to wait for a block to end: the count is over already.
     if (Appointment->BlockedWait()) return;
     SecondsLeft = countdown::StartingCount(SecondsLeft);
-    const bool waiting = Awaiting(ProcessWait) || Awaiting(NameWait);
+    const bool waiting = AwaitingAny();
     if (!waiting && WallClockTarget)
         // The count as the calendar has it now, which start-up took from it.
         SecondsLeft = deadline::ShownSeconds(*WallClockTarget - TAppointment::Now().Wall);
@@ -323,11 +287,13 @@ void TDlgMain::FormShow() {
     SetProgressError(PB_Progress, false);
     SecondsTotal = SecondsLeft;
     Appointment->StartDesktop();
+    if (Conditions) Conditions->Start();
     if (waiting) {
         for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
             if (wait != nullptr) wait->Start();
         return;
     }
+    if (Conditions) Conditions->SetCounting(true);
     Appointment->StartCounting(SecondsLeft, WallClockTarget, false);
 }
 
@@ -353,7 +319,7 @@ void TDlgMain::PowerOffAtZero() {
         return;
     }
     close();
-    if (!requested) ShowSystemError(refusal);
+    if (!requested) ShowSystemErrorAndFail(refusal);
     Appointment->EndPowerOff();
     emit Closed();
 }
@@ -365,6 +331,7 @@ void TDlgMain::BT_AbortClick() {
 void TDlgMain::FormClose() {
     TM_Timer->stop();
     Appointment->Stop();
+    if (Conditions) Conditions->Stop();
     for (TProcessWait* wait : {ProcessWait.get(), NameWait.get()})
         if (wait != nullptr) wait->Stop();
     if (!Appointment->PoweringOff()) emit Closed();

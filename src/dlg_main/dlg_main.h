@@ -12,6 +12,7 @@
 
 #include "alphaform/alphaform.h"
 #include "dlg_main/appointment.h"
+#include "dlg_main/condition_wait.h"
 #include "dlg_main/countdown_speech.h"
 #include "dlg_main/dlg_main_end.h"
 #include "dlg_main/dlg_main_fit.h"
@@ -79,6 +80,14 @@ public:
     // no running process (missing is set to it) or the process table cannot
     // be read (the last error says why).
     bool WatchNames(const std::vector<std::u16string>& names, std::u16string& missing);
+
+    // Waiting for the quiet and idle conditions (dlg_main/conditions.cpp),
+    // beside the processes: the countdown starts once every wait is over,
+    // and input during a count after /IDLE puts the window back to waiting.
+    // NoIdleTime or NoActivity when what they need cannot be read.
+    CommandError WaitForConditions(const TConditions& conditions);
+    // The wait itself; null without conditions. Tests take its looks.
+    TConditionWait* ConditionWait() const { return Conditions.get(); }
 
     void ShowCountdown(bool visible);
     static void SplitSeconds(int32_t seconds, int32_t& hours, int32_t& minutes, int32_t& secs);
@@ -149,6 +158,11 @@ private:
     // minimize box while one is still to end, else the numbers.
     void ShowWaitMode();
     static bool Awaiting(const std::unique_ptr<TProcessWait>& wait) { return wait && !wait->Ended(); }
+    // A wait for processes, or a condition not met.
+    bool AwaitingAny() const;
+    // A look at the conditions: new figures, or every wait over, or input
+    // during the count.
+    void ConditionsLooked();
     // At zero: close, then request the power-off, exactly once whatever else
     // is pending; a refused request shows the system's text, one refused
     // because a program blocks it waits for the block to end.
@@ -187,7 +201,8 @@ private:
     // The waits for processes by id and by name; none when not waiting so.
     std::unique_ptr<TProcessWait> ProcessWait;
     std::unique_ptr<TProcessWait> NameWait;
-    std::vector<std::u16string> AwaitedNames;  // empty: no wait by name
+    std::vector<std::u16string> AwaitedNames;    // empty: no wait by name
+    std::unique_ptr<TConditionWait> Conditions;  // none without /IDLE and /QUIET
 };
 
 extern TDlgMain* DlgMain;

@@ -51,7 +51,7 @@ bool TDlgMain::WatchNames(const std::vector<std::u16string>& names, std::u16stri
 }
 
 void TDlgMain::ShowWaitMode() {
-    const bool waiting = Awaiting(ProcessWait) || Awaiting(NameWait);
+    const bool waiting = AwaitingAny();
     ShowCountdown(!waiting);
     // Waiting may take long: the window can be minimized meanwhile.
     setWindowFlag(Qt::WindowMinimizeButtonHint, waiting);
@@ -60,7 +60,9 @@ void TDlgMain::ShowWaitMode() {
 
 void TDlgMain::ShowWaitText() {
     QString text;
-    if (!Awaiting(NameWait)) {
+    if (!Awaiting(ProcessWait) && !Awaiting(NameWait)) {
+        // Only conditions are awaited: their lines below say it all.
+    } else if (!Awaiting(NameWait)) {
         text = ProcessCount > 1 ? WaitTextMany : WaitTextOne;
     } else {
         // The names, and the processes awaited by id beside them.
@@ -71,11 +73,21 @@ void TDlgMain::ShowWaitText() {
                    ? tr("Waiting for %1 and %n process(es) ...", nullptr, ProcessCount).arg(list)
                    : tr("Waiting for %1 ...").arg(list);
     }
-    const QString whole = text;
+    QString whole = text;
     // A long list of names is shortened to the label; the whole text stays
     // in the tooltip and for screen readers.
     if (Awaiting(NameWait))
         text = LBL_Wait->fontMetrics().elidedText(text, Qt::ElideRight, LBL_Wait->width());
+    // The conditions' lines with their figures follow.
+    if (Conditions) {
+        const QString lines = Conditions->Text();
+        // On screen a figure stays on one line with its unit.
+        QString shown = lines;
+        for (const char* unit : {" %", " KiB/s", " MiB/s"})
+            shown.replace(QLatin1String(unit), QChar(0x00A0) + QLatin1String(unit + 1));
+        text = text.isEmpty() ? shown : text + QLatin1Char('\n') + shown;
+        whole = whole.isEmpty() ? lines : whole + QLatin1Char('\n') + lines;
+    }
     LBL_Wait->setText(text);
     LBL_Wait->setToolTip(whole);
     LBL_Wait->setAccessibleName(whole);
@@ -100,12 +112,12 @@ void TDlgMain::WaitEnded(std::unique_ptr<TProcessWait>& wait) {
         // system's text and end without a power-off.
         const platform::SystemError failure = platform::GetLastError();
         wait.reset();
-        ShowSystemError(failure);
+        ShowSystemErrorAndFail(failure);
         close();
         return;
     }
-    // Another wait keeps the window waiting.
-    if (Awaiting(ProcessWait) || Awaiting(NameWait)) {
+    // Another wait, or a condition not met, keeps the window waiting.
+    if (AwaitingAny()) {
         ShowWaitText();
         return;
     }
@@ -116,5 +128,6 @@ void TDlgMain::CountAfterWait() {
     ShowCountdown(true);
     if (SecondsLeft != 0 && isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (Conditions) Conditions->SetCounting(true);
     Appointment->StartCounting(SecondsLeft, WallClockTarget, true);
 }

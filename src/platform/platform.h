@@ -32,6 +32,8 @@ std::vector<std::string> PreferredLanguages();
 // system's rules (CommandLineToArgvW), in which double quotes group words;
 // argc and argv only stand in when the system cannot split the line.
 std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+// Whether the program's standard output is a terminal (--help writes there).
+bool StandardOutputIsTerminal();
 
 // -------------------------------------------------------------- local time
 // The C library's conversion of a calendar time to the local broken-down
@@ -356,6 +358,56 @@ bool MoveWindow(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_
 // that one included, goes on to the stored procedure (CallWindowProc). One
 // stored rectangle: for one window at a time.
 void ShowAtStoredRect(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// ------------------------------------------------------ machine activity
+// A cumulative count of bytes one device (a network interface, a disk) has
+// moved since it appeared.
+struct DeviceBytes {
+    std::string name;  // the system's name for the device
+    uint64_t bytes = 0;
+    bool operator==(const DeviceBytes&) const = default;
+};
+// The machine's activity counters at one moment, all cumulative: the CPU
+// times of all CPUs together in the system's own units (only their ratio
+// counts), the bytes each network interface has received and sent (the
+// loopback left out) and the bytes each whole disk has read and written.
+struct ActivityCounters {
+    uint64_t cpuBusy = 0;
+    uint64_t cpuTotal = 0;
+    std::vector<DeviceBytes> network;
+    std::vector<DeviceBytes> disks;
+};
+// Each reads one of the three, false with the last error set when it cannot.
+// Linux: /proc/stat; /proc/net/dev; /proc/diskstats, keeping the disks that
+// /sys/block lists with a device of their own (no partitions, no loop,
+// device-mapper or RAID devices, which would count the same bytes twice).
+// Windows: GetSystemTimes; the interface table (GetIfTable2, loopback and
+// filter interfaces left out); each physical drive's IOCTL_DISK_PERFORMANCE
+// counters (Wine has none of these: ERROR_NOT_SUPPORTED).
+bool ReadCpuTimes(uint64_t& busy, uint64_t& total);
+bool ReadNetworkBytes(std::vector<DeviceBytes>& interfaces);
+bool ReadDiskBytes(std::vector<DeviceBytes>& disks);
+// All three at once: false when any cannot be read.
+inline bool ReadActivityCounters(ActivityCounters& counters) {
+    return ReadCpuTimes(counters.cpuBusy, counters.cpuTotal) && ReadNetworkBytes(counters.network) &&
+           ReadDiskBytes(counters.disks);
+}
+
+// ------------------------------------------------------------- idle time
+// How long nobody has used the keyboard or the mouse, as the desktop tells it.
+class IdleSource {
+public:
+    virtual ~IdleSource() = default;
+    // Milliseconds since the last input; nullopt when the desktop could not
+    // be asked this time.
+    virtual std::optional<int64_t> IdleMs() = 0;
+};
+// The desktop's idle time, or null (last error set) when it tells none.
+// Linux on X11: the screen-saver extension's idle time (a Wayland desktop's
+// XWayland sees only the input of X programs, so there it is not used);
+// on Wayland, the session's IdleHint and IdleSinceHint from logind.
+// Windows: GetLastInputInfo.
+std::unique_ptr<IdleSource> OpenIdleSource();
 
 // ------------------------------------------------- message bus (D-Bus)
 // One connection to a message bus (Linux only: on Windows Open gives null),

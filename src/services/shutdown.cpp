@@ -9,6 +9,14 @@
 
 namespace {
 PowerOffService CurrentPowerOff = &platform::PowerOff;
+ExitCode CurrentExitCode = ExitDone;
+}  // namespace
+
+void SetRunExitCode(ExitCode code) {
+    CurrentExitCode = code;
+}
+ExitCode RunExitCode() {
+    return CurrentExitCode;
 }
 
 PowerOffService SetPowerOffService(PowerOffService service) {
@@ -31,4 +39,13 @@ void ShowSystemError() {
 void ShowSystemError(const platform::SystemError& error) {
     const std::string text = error.text.empty() ? platform::SystemErrorText(error.code) : error.text;
     ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), QString::fromStdString(text), BoxIcon::Error);
+}
+
+void ShowSystemErrorAndFail() {
+    ShowSystemErrorAndFail(platform::GetLastError());
+}
+
+void ShowSystemErrorAndFail(const platform::SystemError& error) {
+    SetRunExitCode(ExitFailed);
+    ShowSystemError(error);
 }

@@ -23,6 +23,21 @@ void ShowSystemError();
 // box's application) may overwrite it.
 void ShowSystemError(const platform::SystemError& error);
 
+// The program's exit codes, for scripts that must tell success from failure.
+enum ExitCode : int {
+    ExitDone = 0,     // the power-off was requested, or the user chose to end the run
+    ExitFailed = 1,   // the power-off request failed, or the run could not go on
+    ExitRefused = 2,  // an option (or what it names) was refused
+};
+// The code the run ends with: ExitDone until a path that ends the run on a
+// failure or a refusal sets it. The entry point returns it.
+void SetRunExitCode(ExitCode code);
+ExitCode RunExitCode();
+
+// ShowSystemError for a failure that ends the run: the run ends with ExitFailed.
+void ShowSystemErrorAndFail();
+void ShowSystemErrorAndFail(const platform::SystemError& error);
+
 // The service RequestShutdown calls (default platform::PowerOff); tests put
 // a recording fake in its place. Returns the previous one.
 using PowerOffService = bool (*)(uint32_t flags);

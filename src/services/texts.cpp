@@ -40,6 +40,25 @@ QString CommandErrorText(CommandError error) {
                 .arg(platform::MaximumWaitProcesses);
         case CommandError::NoDisplay:
             return THalvaneTexts::tr("Cannot open the countdown window: no display.");
+        case CommandError::IllegalMinutes:
+            return THalvaneTexts::tr("Illegal number of minutes: give whole minutes from 1 to %1.")
+                .arg(MaxMinutes);
+        case CommandError::IllegalLimit:
+            return THalvaneTexts::tr(
+                       "Illegal limit: /CPU takes 1 to %1 (percent), /NET 1 to %2 (KiB/s), "
+                       "/DISK 1 to %3 (MiB/s).")
+                .arg(MaxCpuPercent)
+                .arg(MaxNetKiBs)
+                .arg(MaxDiskMiBs);
+        case CommandError::LimitWithoutQuiet:
+            return THalvaneTexts::tr("/CPU, /NET and /DISK are limits of /QUIET and need it.");
+        case CommandError::NoIdleTime:
+            return THalvaneTexts::tr(
+                "/IDLE cannot be used here: this desktop does not tell how long the "
+                "keyboard and the mouse have not been used.");
+        case CommandError::NoActivity:
+            return THalvaneTexts::tr(
+                "/QUIET cannot be used here: the activity of the computer cannot be read.");
     }
     return {};
 }
@@ -69,9 +88,13 @@ QString HelpText() {
         "/DELAY h:m:s -> delay before shutdown\n"
         "/DELAYS sec -> delay before shutdown in seconds\n"
         "/HELP or /H or /? -> show this help\n"
+        "/IDLE min -> first wait until nobody has used keyboard and mouse for min minutes\n"
         "/LABEL text -> window message\n"
         "/NAME image -> wait until no process of that name is left\n"
         "/PID id -> wait for process end\n"
+        "/QUIET min -> first wait until the computer has been quiet for min minutes\n"
+        "   (/CPU percent, /NET KiB/s, /DISK MiB/s: its limits, 10, 20 and 2;\n"
+        "   with /PID, /NAME and /IDLE it waits until all are met)\n"
         "/TIME h:m:s -> shutdown time\n"
         "/TITLE text -> window title\n\n"
         "/DATE and /TIME can be used at the same time.\n"

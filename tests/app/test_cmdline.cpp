@@ -94,8 +94,8 @@ ParseCase Names(const char* name, std::vector<std::u16string> options, int32_t w
     c.names = std::move(names);
     return c;
 }
-ParseCase Helps(const char* name, std::vector<std::u16string> options) {
-    return {name, std::move(options), A::Help};
+ParseCase Helps(const char* name, std::vector<std::u16string> options, A action = A::Help) {
+    return {name, std::move(options), action};
 }
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
@@ -111,7 +111,9 @@ TEST_P(ParseTest, GivesActionAndSettings) {
         return;
     }
     EXPECT_TRUE(result.arguments.empty());
-    if (c.action == A::Help) return;
+    // Only --help itself asks for the text on a terminal.
+    EXPECT_EQ(result.terminalHelp, c.action == A::Help && c.options.back() == u"--help");
+    if (c.action == A::Help || c.action == A::Version) return;
     EXPECT_EQ(result.settings.wait, c.wait);
     // A moment on the calendar is kept with its wait: the two agree.
     const bool moment = std::any_of(c.options.begin(), c.options.end(), [](const std::u16string& o) {
@@ -299,6 +301,15 @@ const ParseCase ParseCases[] = {
     Helps("HelpAfterGoodOptions", {u"/DELAYS", u"0", u"/HELP"}),
     Fails("UnknownBeforeHelp", {u"/X", u"/HELP"}, E::UnknownArgument),
     Fails("BadValueBeforeHelp", {u"/DELAY", u"90", u"/HELP"}, E::IllegalDelay),
+    // The long forms, read where they stand like /HELP, spelt in lower case.
+    Helps("LongHelp", {u"--help"}),
+    Helps("LongHelpAfterGoodOptions", {u"/DELAYS", u"0", u"--help"}),
+    Helps("Version", {u"--version"}, A::Version),
+    Helps("VersionBeforeUnknown", {u"--version", u"/X"}, A::Version),
+    Helps("HelpBeforeVersion", {u"/HELP", u"--version"}),
+    Fails("UnknownBeforeVersion", {u"/X", u"--version"}, E::UnknownArgument),
+    Fails("LongHelpInCapitals", {u"--HELP"}, E::UnknownArgument),
+    Fails("SingleDashVersion", {u"-version"}, E::UnknownArgument),
     Fails("QuestionMarkWithMore", {u"/??"}, E::UnknownArgument),
     // Texts: the value is the next argument, whatever it looks like.
     {"ButtonTakesOptionNameAsText",
@@ -325,6 +336,97 @@ const ParseCase ParseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, ParseTest, ::testing::ValuesIn(ParseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------ /IDLE and /QUIET
+
+struct ConditionCase {
+    const char* name;
+    std::vector<std::u16string> options;
+    CommandError error = CommandError::None;
+    std::optional<int32_t> idle = {}, quiet = {};
+    condition_rules::TLimits limits = {};
+    int32_t wait = 60;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConditionTest : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(ConditionTest, ReadsMinutesAndLimits) {
+    const ConditionCase& c = GetParam();
+    const CommandLineResult result = ParseCommandLine(Args(c.options), Now, RomeTime);
+    EXPECT_EQ(result.error, c.error);
+    if (c.error != E::None) {
+        EXPECT_EQ(result.action, A::Error);
+        return;
+    }
+    // A condition always opens the window, a zero countdown after it too.
+    EXPECT_EQ(result.action, A::StartWindows);
+    EXPECT_EQ(result.settings.idleMinutes, c.idle);
+    EXPECT_EQ(result.settings.quietMinutes, c.quiet);
+    EXPECT_EQ(result.settings.quietLimits, c.limits);
+    EXPECT_EQ(result.settings.wait, c.wait);
+}
+
+const ConditionCase ConditionCases[] = {
+    {"Idle", {u"/IDLE", u"15"}, E::None, 15},
+    {"IdleLowerCase", {u"/idle", u" 1 "}, E::None, 1},
+    {"IdleLongest", {u"/IDLE", u"35791394"}, E::None, 35791394},
+    {"Quiet", {u"/QUIET", u"10"}, E::None, {}, 10},
+    {"QuietWithLimits",
+     {u"/CPU", u"25", u"/QUIET", u"3", u"/NET", u"100", u"/DISK", u"1"},
+     E::None,
+     {},
+     3,
+     {25, 100, 1}},
+    {"LimitsAtTheirLargest",
+     {u"/QUIET", u"1", u"/CPU", u"100", u"/NET", u"1048576", u"/DISK", u"1048576"},
+     E::None,
+     {},
+     1,
+     {100, 1048576, 1048576}},
+    {"AllConditionsWithADelay",
+     {u"/PID", u"12", u"/NAME", u"ffmpeg", u"/IDLE", u"5", u"/QUIET", u"2", u"/DELAYS", u"0"},
+     E::None,
+     5,
+     2,
+     {},
+     0},
+    // Bad minutes: zero, negative, not a whole number, too many.
+    {"IdleZero", {u"/IDLE", u"0"}, E::IllegalMinutes},
+    {"IdleNegative", {u"/IDLE", u"-5"}, E::IllegalMinutes},
+    {"QuietPlusSign", {u"/QUIET", u"+5"}, E::IllegalMinutes},
+    {"QuietFraction", {u"/QUIET", u"1.5"}, E::IllegalMinutes},
+    {"QuietWord", {u"/QUIET", u"ten"}, E::IllegalMinutes},
+    {"QuietEmpty", {u"/QUIET", u""}, E::IllegalMinutes},
+    {"IdleTooMany", {u"/IDLE", u"35791395"}, E::IllegalMinutes},
+    {"IdleTooLongForDigits", {u"/IDLE", u"99999999999"}, E::IllegalMinutes},
+    {"IdleMissing", {u"/IDLE"}, E::MissingArgument},
+    // Bad limits.
+    {"CpuZero", {u"/QUIET", u"1", u"/CPU", u"0"}, E::IllegalLimit},
+    {"CpuAboveAll", {u"/QUIET", u"1", u"/CPU", u"101"}, E::IllegalLimit},
+    {"NetNotANumber", {u"/QUIET", u"1", u"/NET", u"20k"}, E::IllegalLimit},
+    {"NetTooLarge", {u"/QUIET", u"1", u"/NET", u"1048577"}, E::IllegalLimit},
+    {"DiskNegative", {u"/QUIET", u"1", u"/DISK", u"-2"}, E::IllegalLimit},
+    {"DiskFraction", {u"/QUIET", u"1", u"/DISK", u"0.5"}, E::IllegalLimit},
+    // A limit means nothing without /QUIET, wherever it stands.
+    {"LimitWithoutQuiet", {u"/IDLE", u"5", u"/CPU", u"20"}, E::LimitWithoutQuiet},
+    {"QuietAfterItsLimit", {u"/DISK", u"5", u"/QUIET", u"1"}, E::None, {}, 1, {10, 20, 5}},
+    // Twice, and with what they exclude.
+    {"IdleTwice", {u"/IDLE", u"1", u"/IDLE", u"2"}, E::DuplicatedArgument},
+    {"CpuTwice", {u"/QUIET", u"1", u"/CPU", u"1", u"/CPU", u"2"}, E::DuplicatedArgument},
+    {"IdleAfterTime", {u"/TIME", u"23:00:00", u"/IDLE", u"1"}, E::ConflictingArguments},
+    {"TimeAfterQuiet", {u"/QUIET", u"1", u"/TIME", u"23:00:00"}, E::ConflictingArguments},
+    {"DateAfterIdle", {u"/IDLE", u"1", u"/DATE", u"1/1/2031"}, E::ConflictingArguments},
+    {"QuietAfterDate", {u"/DATE", u"1/1/2031", u"/QUIET", u"1"}, E::ConflictingArguments},
+    {"ConfigAfterIdle", {u"/IDLE", u"1", u"/CONFIG"}, E::ConflictingArguments},
+    {"QuietAfterConfig", {u"/CONFIG", u"/QUIET", u"1"}, E::ConflictingArguments},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, ConditionTest, ::testing::ValuesIn(ConditionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --------------------------------------------- local time passed in
@@ -449,6 +551,9 @@ const ErrorCase ErrorCases[] = {
      E::TimeExceeded},
     {"DateTooFar", {u"/DATE", u"1/1/2100"}, u"/DATE 1/1/2100", E::WaitTooLong},
     {"TooManyPids", PidOptions(64), u"/PID 64", E::TooManyProcesses},
+    {"Minutes", {u"/QUIET", u"0"}, u"/QUIET 0", E::IllegalMinutes},
+    {"Limit", {u"/QUIET", u"5", u"/CPU", u"150"}, u"/CPU 150", E::IllegalLimit},
+    {"LimitWithoutQuietNamesIt", {u"/NET", u"50"}, u"/NET 50", E::LimitWithoutQuiet},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ErrorArgumentsTest, ::testing::ValuesIn(ErrorCases),

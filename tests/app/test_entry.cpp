@@ -46,6 +46,7 @@ struct EntryCase {
     std::optional<QMessageBox::Icon> icon;  // the one box expected, if any
     QString caption;
     QString text;  // empty: the help text of the run's language
+    int exitCode = 0;
 };
 void PrintTo(const EntryCase& c, std::ostream* os) {
     *os << c.name;
@@ -60,7 +61,7 @@ TEST_P(EntryTest, DoesExactlyWhatTheCommandLineAsks) {
     if (c.powerOffError != nullptr) power.FailWith(c.powerOffError);
     BoxAnswerer answerer(3);  // an unexpected box is answered too, and counted
 
-    EXPECT_EQ(RunHalvane(c.args), 0);
+    EXPECT_EQ(RunHalvane(c.args), c.exitCode);
 
     EXPECT_EQ(power.calls(), c.powerOffCalls);
     if (c.powerOffCalls > 0) {
@@ -98,7 +99,8 @@ const EntryCase EntryCases[] = {
      1,
      Error,
      "Halvane error",
-     "Interactive authentication required."},
+     "Interactive authentication required.",
+     1},
     {"RefusedPowerOffItalianCaption",
      {"/DELAYS", "0"},
      "it_IT.UTF-8",
@@ -106,10 +108,14 @@ const EntryCase EntryCases[] = {
      1,
      Error,
      "Errore di Halvane",
-     "Accesso negato."},
+     "Accesso negato.",
+     1},
     {"Help", {"/HELP"}, "C.UTF-8", nullptr, 0, Info, "Halvane help", {}},
     {"HelpItalian", {"/?"}, "it_IT.UTF-8", nullptr, 0, Info, "Aiuto di Halvane", {}},
-    {"UnknownArgument", {"/X"}, "C.UTF-8", nullptr, 0, Error, "Halvane error", "Unknown argument.\n/X"},
+    // Not at a terminal (the test's output is a pipe or a file), --help
+    // shows the box as /HELP does.
+    {"LongHelpAwayFromATerminal", {"--help"}, "C.UTF-8", nullptr, 0, Info, "Halvane help", {}},
+    {"UnknownArgument", {"/X"}, "C.UTF-8", nullptr, 0, Error, "Halvane error", "Unknown argument.\n/X", 2},
     {"UnknownArgumentItalian",
      {"/X"},
      "it_IT.UTF-8",
@@ -117,7 +123,8 @@ const EntryCase EntryCases[] = {
      0,
      Error,
      "Errore di Halvane",
-     "Argomento sconosciuto.\n/X"},
+     "Argomento sconosciuto.\n/X",
+     2},
     {"ErrorAfterZeroWaitRequestsNothing",
      {"/DELAYS", "0", "/DELAYS", "0"},
      "C.UTF-8",
@@ -125,7 +132,8 @@ const EntryCase EntryCases[] = {
      0,
      Error,
      "Halvane error",
-     "Conflicting arguments.\n/DELAYS"},
+     "Conflicting arguments.\n/DELAYS",
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, EntryTest, ::testing::ValuesIn(EntryCases),
@@ -140,13 +148,45 @@ TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
     BoxAnswerer answerer(3);
 
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunHalvane({"/DELAYS", "0"}), 0);
-    EXPECT_EQ(RunHalvane({"/PID", "abc"}), 0);
+    EXPECT_EQ(RunHalvane({"/DELAYS", "0"}), 1);
+    EXPECT_EQ(RunHalvane({"/PID", "abc"}), 2);
+    EXPECT_EQ(RunHalvane({"/DELAYS", "5"}), 1);  // a countdown needs its window
     const std::string written = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(written, "Halvane error\nNo logind here.\nHalvane error\nInvalid process ID.\n/PID abc\n");
+    EXPECT_EQ(written,
+              "Halvane error\nNo logind here.\nHalvane error\nInvalid process ID.\n/PID abc\n"
+              "Halvane error\nCannot open the countdown window: no display.\n");
     EXPECT_EQ(power.calls(), 1);
     EXPECT_TRUE(answerer.boxes().empty());
+}
+
+// Help and the version are what was asked for: on standard output, nothing
+// on standard error, exit code 0. With no display every form of help is
+// written, as no box could be seen.
+TEST(EntryWithoutDisplay, WritesHelpAndVersionToStandardOutput) {
+    EnvScope platform("QT_QPA_PLATFORM", nullptr), display("DISPLAY", nullptr),
+        wayland("WAYLAND_DISPLAY", nullptr);
+    FakePowerOff power;
+    const std::string help = HelpText().toStdString() + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string written;
+    } cases[] = {
+        {{"/HELP"}, help},
+        {{"--help"}, help},
+        {{"/DELAYS", "0", "--help"}, help},
+        {{"--version"}, "halvane 1.0.0\n"},
+        {{"--version", "/DELAYS", "0"}, "halvane 1.0.0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHalvane(c.args), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.written);
+    }
+    EXPECT_EQ(power.calls(), 0);
 }
 
 }  // namespace

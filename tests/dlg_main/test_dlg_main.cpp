@@ -4,11 +4,16 @@
 // seconds.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <climits>
@@ -364,6 +369,41 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
         EXPECT_EQ(window.PB_Progress->accessibleName(),
                   QStringLiteral("Avanzamento del conto alla rovescia"));
     }
+}
+
+// An installed program shows the icon theme's "halvane", as its menu entry
+// does; the build tree, with no theme icon, shows the embedded one.
+TEST(CountdownWindowIcon, ComesFromTheThemeWhenInstalledElseEmbedded) {
+    const QStringList savedPaths = QIcon::themeSearchPaths();
+    const QString savedTheme = QIcon::themeName();
+    QTemporaryDir icons;
+    ASSERT_TRUE(icons.isValid());
+    QIcon::setThemeSearchPaths({icons.path()});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const auto shownColour = [] {
+        TDlgMain window;
+        return window.windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    const QColor embedded = shownColour();
+    EXPECT_TRUE(embedded.isValid());
+    EXPECT_NE(embedded, QColor(Qt::green));
+
+    QDir theme(icons.path());
+    ASSERT_TRUE(theme.mkpath(QStringLiteral("hicolor/16x16/apps")));
+    QFile index(theme.filePath(QStringLiteral("hicolor/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
+        "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n");
+    index.close();
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(theme.filePath(QStringLiteral("hicolor/16x16/apps/halvane.png"))));
+    QIcon::setThemeSearchPaths({icons.path()});  // read the theme again
+    EXPECT_EQ(shownColour(), QColor(Qt::green));
+
+    QIcon::setThemeSearchPaths(savedPaths);
+    QIcon::setThemeName(savedTheme);
 }
 
 }  // namespace

@@ -123,13 +123,14 @@ def _read_line(stream, timeout):
 
 
 class HalvaneFixture:
-    def __init__(self, halvane=None, *, logind=True, logind_parameters=None, xvfb=False):
+    def __init__(self, halvane=None, *, logind=True, logind_parameters=None, xvfb=False, xvfb_args=()):
         self.halvane = halvane or HALVANE
         if not self.halvane or not os.access(self.halvane, os.X_OK):
             raise FixtureError(f"halvane executable not found: {self.halvane!r}")
         self.want_logind = logind
         self.logind_parameters = logind_parameters or {}
         self.want_xvfb = xvfb
+        self.xvfb_args = list(xvfb_args)
         self.tmp = None
         self.bus_address = None
         self.session_address = None
@@ -237,7 +238,7 @@ class HalvaneFixture:
             # resets then refuses the next test's first connection. A desktop
             # always has clients (its window manager, its panel).
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", *self.xvfb_args],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
@@ -521,12 +522,13 @@ class HalvaneTestCase(unittest.TestCase):
     """A test case with a started fixture in self.fx, stopped after each test."""
 
     XVFB = False
+    XVFB_ARGS = ()
     LOGIND = True
     LOGIND_PARAMETERS = None
 
     def setUp(self):
         self.fx = HalvaneFixture(logind=self.LOGIND, logind_parameters=self.LOGIND_PARAMETERS,
-                                 xvfb=self.XVFB).start()
+                                 xvfb=self.XVFB, xvfb_args=self.XVFB_ARGS).start()
         self.addCleanup(self.fx.stop)
 
 

@@ -13,6 +13,7 @@ class ImmediatePowerOff(hf.HalvaneTestCase):
                 self.fx.clear_calls()
                 code, out, err = self.fx.run(args)
                 self.assertEqual(code, 0)
+                self.assertEqual(out, "")
                 self.assertEqual(self.fx.poweroff_calls(), [[True]])
                 self.assertEqual(len(self.fx.method_calls("CanPowerOff")), 1)
                 self.assertEqual(err, "")  # no box, no window start-up
@@ -21,20 +22,20 @@ class ImmediatePowerOff(hf.HalvaneTestCase):
         message = "Interactive authentication required."
         self.fx.refuse_poweroff(message)
         code, _, err = self.fx.run(["/DELAYS", "0"])
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 1)
         self.assertEqual(err, f"Halvane error\n{message}\n")
         self.assertEqual(self.fx.poweroff_calls(), [[True]])  # asked once, never again
 
     def test_refused_poweroff_italian_caption(self):
         self.fx.refuse_poweroff("Accesso negato.", "org.freedesktop.DBus.Error.AccessDenied")
         code, _, err = self.fx.run(["/DELAYS", "0"], lang="it_IT.UTF-8")
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 1)
         self.assertEqual(err, "Errore di Halvane\nAccesso negato.\n")
 
     def test_no_logind_on_the_bus(self):
         self.fx.stop_logind()
         code, _, err = self.fx.run(["/DELAYS", "0"])
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 1)
         caption, text = err.split("\n", 1)
         self.assertEqual(caption, "Halvane error")
         self.assertIn("org.freedesktop.login1", text)
@@ -45,7 +46,7 @@ class PowerOffNotAllowed(hf.HalvaneTestCase):
 
     def test_cannot_power_off_is_reported_without_asking(self):
         code, _, err = self.fx.run(["/DELAYS", "0"])
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 1)
         self.assertTrue(err.startswith("Halvane error\n"), err)
         self.assertIn("CanPowerOff: no", err)
         self.assertEqual(self.fx.poweroff_calls(), [])
@@ -80,7 +81,7 @@ class OptionErrors(hf.HalvaneTestCase):
         for args, lang, expected in self.CASES:
             with self.subTest(args=args, lang=lang):
                 code, out, err = self.fx.run(args, lang=lang)
-                self.assertEqual(code, 0)
+                self.assertEqual(code, 2)
                 self.assertEqual(err, expected)
                 self.assertEqual(self.fx.poweroff_calls(), [])
 
@@ -88,16 +89,19 @@ class OptionErrors(hf.HalvaneTestCase):
         for args in self.MISTYPED_DELAYS:
             with self.subTest(args=args):
                 code, out, err = self.fx.run(args)
-                self.assertEqual(code, 0)
+                self.assertEqual(code, 2)
                 self.assertEqual(err, f"Halvane error\nIllegal delay format.\n{' '.join(args)}\n")
                 self.assertEqual(self.fx.poweroff_calls(), [])
 
-    def test_help_without_display_goes_to_stderr(self):
-        code, _, err = self.fx.run(["/HELP", "/X"])
-        self.assertEqual(code, 0)
-        self.assertTrue(err.startswith("Halvane help\nAvailable options:\n\n/BUTTON text"), err)
-        self.assertTrue(err.endswith("at the same time.\n/PID can be used more than one time to wait for\n"
-                                     "multiple processes.\n"), err)
+    def test_help_without_display_goes_to_standard_output(self):
+        for option in ("/HELP", "--help"):
+            with self.subTest(option=option):
+                code, out, err = self.fx.run([option, "/X"])
+                self.assertEqual(code, 0)
+                self.assertEqual(err, "")
+                self.assertTrue(out.startswith("Available options:\n\n/BUTTON text"), out)
+                self.assertTrue(out.endswith("at the same time.\n/PID can be used more than one time to wait "
+                                             "for\nmultiple processes.\n"), out)
 
 
 class BoxesOnADisplay(hf.HalvaneTestCase):
@@ -116,7 +120,7 @@ class BoxesOnADisplay(hf.HalvaneTestCase):
             with self.subTest(args=args):
                 proc = self.fx.launch(args, display=True)
                 self.assertTrue(self.fx.answer_box(caption), f"no window named {caption}")
-                self.assertEqual(proc.wait(10), 0)
+                self.assertEqual(proc.wait(10), 0 if caption == "Halvane help" else 2)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_italian_help_caption(self):
@@ -127,14 +131,14 @@ class BoxesOnADisplay(hf.HalvaneTestCase):
     def test_option_error_box(self):
         proc = self.fx.launch(["/PID", "0"], display=True)
         self.assertTrue(self.fx.answer_box("Halvane error"), "no window named Halvane error")
-        self.assertEqual(proc.wait(10), 0)
+        self.assertEqual(proc.wait(10), 2)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_refused_poweroff_box(self):
         self.fx.refuse_poweroff()
         proc = self.fx.launch(["/DELAYS", "0"], display=True)
         self.assertTrue(self.fx.answer_box("Halvane error"))
-        self.assertEqual(proc.wait(10), 0)
+        self.assertEqual(proc.wait(10), 1)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
 

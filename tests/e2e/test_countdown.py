@@ -66,7 +66,7 @@ class Countdown(hf.HalvaneTestCase):
         self.fx.refuse_poweroff("Interactive authentication required.")
         proc = self.fx.launch(["/DELAYS", "1"], display=True)
         self.assertTrue(self.fx.answer_box("Halvane error", timeout=20), "no error box")
-        self.assertEqual(hf.wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 1)
         self.assertEqual(self.fx.poweroff_calls(), [[True]])
 
 
@@ -80,10 +80,10 @@ class NoDisplay(hf.HalvaneTestCase):
                       {"DISPLAY": f":{unused}"}):
             with self.subTest(env=extra):
                 code, _, err = self.fx.run(["/DELAYS", "3"], display=False, env=extra, timeout=20)
-                self.assertEqual(code, 0)
+                self.assertEqual(code, 1)
                 self.assertEqual(err, "Halvane error\nCannot open the countdown window: no display.\n")
         code, _, err = self.fx.run(["/DELAYS", "3"], display=False, lang="it_IT.UTF-8", timeout=20)
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 1)
         self.assertEqual(err, "Errore di Halvane\nImpossibile aprire la finestra del conto alla rovescia: "
                               "nessuno schermo disponibile.\n")
         self.assertEqual(self.fx.poweroff_calls(), [])

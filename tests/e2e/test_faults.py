@@ -77,18 +77,19 @@ class FaultTest(hf.HalvaneTestCase):
             self.skipTest(f"cannot choose the next process id here: {e}")
         self.skipTest("the id was not handed out again")
 
-    def assertEnds(self, proc, seconds):
+    def assertEnds(self, proc, seconds, code=0):
         try:
-            self.assertEqual(proc.wait(timeout=seconds), 0, "exit code")
+            self.assertEqual(proc.wait(timeout=seconds), code, "exit code")
         except subprocess.TimeoutExpired:
             self.fail(f"halvane still running after {seconds} s")
 
     def assertErrorBoxThenEnd(self, proc, seconds=20):
+        """The box of a power-off that failed, then the end with exit code 1."""
         box = self.fx.wait_for_window("Halvane error", seconds)
         self.assertIsNotNone(box, "no error box")
         self.assertIsNone(proc.poll(), "ended while its error box should be open")
         self.fx.press_key(box, "Return")
-        self.assertEnds(proc, 10)
+        self.assertEnds(proc, 10, code=1)
 
 
 # Two ways to reach the power-off: at once, and at the end of a countdown,

@@ -61,7 +61,7 @@ class ByName(hf.HalvaneTestCase):
         box = self.fx.wait_for_window("Halvane error", timeout=15)
         self.assertIsNotNone(box, "no error box for a name that matches nothing")
         self.fx.press_key(box, "Return")
-        self.assertEqual(hf.wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 2)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 

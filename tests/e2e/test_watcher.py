@@ -83,7 +83,7 @@ class Watcher(hf.HalvaneTestCase):
     def test_a_process_that_cannot_be_opened_gives_the_error_box(self):
         proc = self.fx.launch(["/PID", str(free_pid()), "/DELAYS", "0"], display=True)
         self.assertTrue(self.fx.answer_box("Halvane error", timeout=15), "no error box")
-        self.assertEqual(hf.wait_exit(proc, 10), 0)
+        self.assertEqual(hf.wait_exit(proc, 10), 2)
         self.assertEqual(self.fx.poweroff_calls(), [])
 
 

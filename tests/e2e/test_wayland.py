@@ -47,7 +47,7 @@ class Wayland(hf.HalvaneTestCase):
 
     def test_wayland_socket_nobody_serves_goes_to_standard_error(self):
         code, _, err = self.fx.run(["/DELAYS", "60"], env={"WAYLAND_DISPLAY": "wayland-nobody"}, timeout=20)
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 1)
         self.assertEqual(err, "Halvane error\nCannot open the countdown window: no display.\n")
         self.assertEqual(self.fx.poweroff_calls(), [])
 

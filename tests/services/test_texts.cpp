@@ -146,8 +146,12 @@ QString DialogText(const std::function<QString(TDlgConfig&)>& read) {
 const QString HelpEnglish = QStringLiteral(
     "Available options:\n\n/BUTTON text -> text of abort button\n/CONFIG -> show the configuration dialog\n"
     "/DATE d/m/yyyy -> shutdown date\n/DELAY h:m:s -> delay before shutdown\n/DELAYS sec -> delay before "
-    "shutdown in seconds\n/HELP or /H or /? -> show this help\n/LABEL text -> window message\n/NAME image -> "
-    "wait until no process of that name is left\n/PID id -> wait for process end\n/TIME h:m:s -> shutdown "
+    "shutdown in seconds\n/HELP or /H or /? -> show this help\n/IDLE min -> first wait until nobody has used "
+    "keyboard and mouse for min minutes\n/LABEL text -> window message\n/NAME image -> "
+    "wait until no process of that name is left\n/PID id -> wait for process end\n/QUIET min -> first wait "
+    "until the computer has been quiet for min minutes\n   (/CPU percent, /NET KiB/s, /DISK MiB/s: its "
+    "limits, "
+    "10, 20 and 2;\n   with /PID, /NAME and /IDLE it waits until all are met)\n/TIME h:m:s -> shutdown "
     "time\n/TITLE text -> window title\n\n/DATE and /TIME can be used at the same time.\n/PID can be used "
     "more "
     "than one time to wait for\nmultiple processes.");
@@ -155,8 +159,12 @@ const QString HelpItalian = QString::fromUtf16(
     u"Opzioni disponibili:\n\n/BUTTON testo -> testo pulsante di annullamento\n/CONFIG -> visulizza la "
     u"finestra di configurazione\n/DATE g/m/aaaa -> data spegnimento\n/DELAY h:m:s -> attesa prima dello "
     u"spegnimento\n/DELAYS sec -> attesa in secondi prima dello spegnimento\n/HELP o /H o /? -> visualizza "
-    u"questo aiuto\n/LABEL testo -> messaggio della finestra\n/NAME immagine -> attende che non resti alcun "
-    u"processo con quel nome\n/PID id -> attende il termine del processo\n/TIME h:m:s -> orario di "
+    u"questo aiuto\n/IDLE min -> attende prima che tastiera e mouse restino inutilizzati per min minuti\n"
+    u"/LABEL testo -> messaggio della finestra\n/NAME immagine -> attende che non resti alcun "
+    u"processo con quel nome\n/PID id -> attende il termine del processo\n/QUIET min -> attende prima che il "
+    u"computer resti inattivo per min minuti\n   (/CPU percento, /NET KiB/s, /DISK MiB/s: i suoi limiti, 10, "
+    u"20 "
+    u"e 2;\n   con /PID, /NAME e /IDLE attende che tutto sia soddisfatto)\n/TIME h:m:s -> orario di "
     u"spegnimento\n/TITLE testo -> titolo della finestra\n\n/DATE e /TIME possono essere utilizzati "
     u"contemporaneamente.\n/PID pu\u00f2 essere specificato pi\u00f9 volte per attendere "
     u"pi\u00f9\nprocessi.");
@@ -190,6 +198,29 @@ const TSystemText SystemTexts[] = {
     {"NoDisplay", "Cannot open the countdown window: no display.",
      "Impossibile aprire la finestra del conto alla rovescia: nessuno schermo disponibile.",
      Error(CommandError::NoDisplay)},
+    {"IllegalMinutes", "Illegal number of minutes: give whole minutes from 1 to 35791394.",
+     "Numero di minuti non valido: indicare minuti interi da 1 a 35791394.",
+     Error(CommandError::IllegalMinutes)},
+    {"IllegalLimit",
+     "Illegal limit: /CPU takes 1 to 100 (percent), /NET 1 to 1048576 (KiB/s), /DISK 1 to 1048576 (MiB/s).",
+     "Limite non valido: /CPU accetta da 1 a 100 (percento), /NET da 1 a 1048576 (KiB/s), /DISK da 1 a "
+     "1048576 "
+     "(MiB/s).",
+     Error(CommandError::IllegalLimit)},
+    {"LimitWithoutQuiet", "/CPU, /NET and /DISK are limits of /QUIET and need it.",
+     "/CPU, /NET e /DISK sono limiti di /QUIET e lo richiedono.", Error(CommandError::LimitWithoutQuiet)},
+    {"NoIdleTime",
+     "/IDLE cannot be used here: this desktop does not tell how long the keyboard and the mouse have not "
+     "been "
+     "used.",
+     QString::fromUtf16(
+         u"/IDLE non \u00e8 utilizzabile qui: questo desktop non dice da quanto tempo tastiera e "
+         u"mouse non sono usati."),
+     Error(CommandError::NoIdleTime)},
+    {"NoActivity", "/QUIET cannot be used here: the activity of the computer cannot be read.",
+     QString::fromUtf16(u"/QUIET non \u00e8 utilizzabile qui: l'attivit\u00e0 del computer non si pu\u00f2 "
+                        u"leggere."),
+     Error(CommandError::NoActivity)},
     {"NoProcessNamed", QString::fromUtf16(u"No process named \u201cffmpeg\u201d is running."),
      QString::fromUtf16(u"Nessun processo di nome \u00abffmpeg\u00bb \u00e8 in esecuzione."),
      [] { return NoProcessNamedText(QStringLiteral("ffmpeg")); }},

@@ -80,13 +80,32 @@ std::string OwnFolder() {
 }
 
 // The module: HALVANE_CALC_MODULE when set (the tests), else beside the
-// program. Loaded once and kept: the objects it serves live in it.
-HalvaneCalcCreateApplicationFn LoadModule() {
+// program (the build tree), else in the library folder of the installed
+// program, found from the program's own folder.
+std::string ModulePath() {
+    const char* chosen = std::getenv("HALVANE_CALC_MODULE");
+    if (chosen != nullptr && *chosen != '\0') return chosen;
+    const std::string own = OwnFolder();
+    if (HasFile(own, "halvane-calc.so")) return own + "/halvane-calc.so";
+    return own + "/" HALVANE_CALC_DIR_FROM_BINDIR "/halvane-calc.so";
+}
+
+// UNO loads its bridges from the folder its own libraries were loaded from:
+// they are loaded from the office's program folder before the module, which
+// then finds them loaded under their names instead of through the links in
+// the system's library folder. One that is not there is left to the module's
+// own loading, which names what is missing.
+void LoadUnoLibraries(const std::string& programDir) {
+    for (const char* name : {"libuno_sal.so.3", "libuno_cppu.so.3", "libuno_cppuhelpergcc3.so.3"})
+        dlopen((programDir + "/" + name).c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
+// Loaded once and kept: the objects it serves live in it.
+HalvaneCalcCreateApplicationFn LoadModule(const std::string& programDir) {
     static void* module = nullptr;
     if (module == nullptr) {
-        const char* chosen = std::getenv("HALVANE_CALC_MODULE");
-        const std::string path =
-            chosen != nullptr && *chosen != '\0' ? std::string(chosen) : OwnFolder() + "/halvane-calc.so";
+        const std::string path = ModulePath();
+        LoadUnoLibraries(programDir);
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* why = dlerror();
@@ -120,7 +139,7 @@ Variant SystemCreateObject(const std::u16string& progId) {
         throw EOleException(RegdbEClassNotReg, {}, NotInstalled);
     options.headless = !DisplayReachable() || !HasWindowingPlugin(options.programDir);
     Variant application;
-    LoadModule()(&options, &application);
+    LoadModule(options.programDir)(&options, &application);
     return application;
 }
 

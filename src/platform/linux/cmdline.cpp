@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/platform.h"
@@ -10,6 +12,10 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
     for (int i = 0; i < argc && argv[i] != nullptr; ++i)
         args.push_back(DecodeUtf8(std::string_view(argv[i], std::strlen(argv[i]))));
     return args;
+}
+
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 // After <windows.h>, whose types it uses.
 #include <shellapi.h>
 
+#include <io.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -48,6 +51,12 @@ std::vector<std::u16string> CommandLineArguments(int argc, char** argv) {
     // the C runtime's arguments stand in (non-ANSI characters are lost).
     for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; ++i) out.push_back(FromAnsi(argv[i]));
     return out;
+}
+
+// A windowed program has no console of its own; one started from a console
+// with its output redirected to it still has a character device there.
+bool StandardOutputIsTerminal() {
+    return _isatty(_fileno(stdout)) != 0;
 }
 
 }  // namespace platform

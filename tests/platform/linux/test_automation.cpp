@@ -1,6 +1,7 @@
 // The Linux automation backend without a running office: which ProgIDs it
 // serves, how it finds LibreOffice Calc, and an office that ends at once.
 #include <gtest/gtest.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/automation.h"
 #include "support/scopes.h"
@@ -93,6 +95,45 @@ TEST(LinuxAutomation, NoLibreOfficeCalcIsTheClearError) {
         EXPECT_STREQ(error->what(), NotInstalled);
     }
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a process was started";
+}
+
+// The name a loaded library was opened under (what UNO finds its own folder
+// by), or "" when no library of that file name is loaded.
+std::string LoadedUnder(const std::string& fileName) {
+    std::pair<const std::string*, std::string> search{&fileName, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* wanted = static_cast<std::pair<const std::string*, std::string>*>(data);
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            const size_t slash = name.rfind('/');
+            if (slash != std::string::npos && name.compare(slash + 1, std::string::npos, *wanted->first) == 0)
+                wanted->second = name;
+            return 0;
+        },
+        &search);
+    return search.second;
+}
+
+std::string OwnFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+// Not beside the program (this test program has no module beside it), the
+// module is looked for where an installed program has it: in the library
+// folder, found from the program's own folder. The office's UNO libraries
+// are loaded first, from its program folder, not through the links in the
+// system's library folder.
+TEST(LinuxAutomation, TheModuleIsLookedForInTheLibraryFolderOfTheProgram) {
+    EnvScope module("HALVANE_CALC_MODULE", nullptr), soffice("HALVANE_SOFFICE", nullptr);
+    EnvScope display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    ASSERT_FALSE(fs::exists(OwnFolder() + "/halvane-calc.so"));
+    const auto error = CreationError();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->ErrorCode(), automation::CoEServerExecFailure);
+    const std::string expected = OwnFolder() + "/" HALVANE_CALC_DIR_FROM_BINDIR "/halvane-calc.so";
+    EXPECT_NE(std::string(error->what()).find(expected), std::string::npos) << error->what();
+    for (const char* library : {"libuno_sal.so.3", "libuno_cppu.so.3", "libuno_cppuhelpergcc3.so.3"})
+        EXPECT_EQ(LoadedUnder(library), std::string(HALVANE_LO_PROGRAM_DIR) + "/" + library);
 }
 
 // An office that ends before it accepts the connection is reported with its

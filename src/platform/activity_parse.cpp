@@ -1,0 +1,107 @@
+#include "platform/activity_parse.h"
+
+#include <charconv>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Splits off the next line (without its newline).
+std::string_view NextLine(std::string_view& text) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    return line;
+}
+
+// Splits off the next blank-separated word.
+std::string_view NextWord(std::string_view& text) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    text.remove_prefix(start);
+    const size_t end = text.find_first_of(" \t");
+    const std::string_view word = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    return word;
+}
+
+bool ToNumber(std::string_view word, uint64_t& value) {
+    if (word.empty()) return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc{} && end == word.data() + word.size();
+}
+
+// Reads count numbers from the words of a line; false if any is missing.
+bool ReadNumbers(std::string_view& line, uint64_t* values, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!ToNumber(NextWord(line), values[i])) return false;
+    return true;
+}
+
+// Counters are sums of counters that may wrap; the sums wrap the same way
+// and the rules read every fall as a reset.
+uint64_t Sum(const uint64_t* values, size_t count) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += values[i];
+    return sum;
+}
+
+}  // namespace
+
+bool ParseProcStatCpu(std::string_view text, uint64_t& busy, uint64_t& total) {
+    while (!text.empty()) {
+        std::string_view line = NextLine(text);
+        if (NextWord(line) != "cpu") continue;
+        // user nice system idle iowait irq softirq steal: guest time is
+        // already counted in user and nice, so the fields after are left out.
+        uint64_t fields[8] = {};
+        size_t read = 0;
+        while (read < 8 && ToNumber(NextWord(line), fields[read])) ++read;
+        if (read < 4) return false;
+        total = Sum(fields, read);
+        busy = total - fields[3] - (read > 4 ? fields[4] : 0);
+        return true;
+    }
+    return false;
+}
+
+bool ParseProcNetDev(std::string_view text, std::vector<DeviceBytes>& interfaces) {
+    interfaces.clear();
+    if (NextLine(text).empty() || text.empty()) return false;
+    NextLine(text);
+    while (!text.empty()) {
+        std::string_view line = NextLine(text);
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view head = line.substr(0, colon);
+        const std::string_view name = NextWord(head);
+        std::string_view rest = line.substr(colon + 1);
+        // Received: bytes packets errs drop fifo frame compressed multicast;
+        // then sent, bytes first.
+        uint64_t fields[9] = {};
+        if (name.empty() || name == "lo" || !ReadNumbers(rest, fields, 9)) continue;
+        interfaces.push_back({std::string(name), fields[0] + fields[8]});
+    }
+    return true;
+}
+
+void ParseProcDiskStats(std::string_view text, std::vector<DeviceBytes>& devices) {
+    devices.clear();
+    constexpr uint64_t SectorBytes = 512;
+    while (!text.empty()) {
+        std::string_view line = NextLine(text);
+        uint64_t numbers[2] = {};
+        if (!ReadNumbers(line, numbers, 2)) continue;  // major, minor
+        const std::string_view name = NextWord(line);
+        // reads merged sectors-read ms writes merged sectors-written
+        uint64_t fields[7] = {};
+        if (name.empty() || !ReadNumbers(line, fields, 7)) continue;
+        devices.push_back({std::string(name), (fields[2] + fields[6]) * SectorBytes});
+    }
+}
+
+}  // namespace platform
