@@ -69,7 +69,7 @@ class Program(wf.WineTestCase):
         self.assertIn("Illegal delay format.", text)
         self.assertIn("/DELAYS abc", text)
         self.fx.press_key(box, "Return")
-        self.assertEqual(wf.wait_exit(proc, 20), 0)
+        self.assertEqual(wf.wait_exit(proc, 20), 2, "a refused option ends with exit code 2")
         self.assertEqual(self.fx.power_requests(), [])
 
     def test_help_shows_the_help_box(self):
