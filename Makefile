@@ -14,7 +14,7 @@ PREFIX     ?= /usr/local
 DEPS       := scripts/install-deps.sh
 
 .PHONY: all deps run test build install uninstall deb format format-check check-includes sanitize tsan fuzz \
-        bench wine-test mutate clean
+        bench wine-test windows wine-app-test bench-windows mutate clean
 
 all: build
 
@@ -81,6 +81,35 @@ wine-test:
 	cmake --build build-wine -j $(JOBS)
 	scripts/wine-test.sh build-wine $(JOBS)
 
+# The whole program for 64-bit Windows: a static Qt built once into the user's
+# cache (scripts/build-qt-windows.sh), then a static halvane.exe cross-built
+# on it and packed with the README into
+# build-windows/halvane-<version>-windows-x86_64.zip.
+windows: deps
+	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON
+	cmake --build build-windows -j $(JOBS) --target windows_zip
+
+# That program's tests under Wine: the Qt-based unit and window tests, and the
+# real halvane.exe end to end (a test build of it whose power-off is recorded).
+wine-app-test: windows
+	cmake --build build-windows -j $(JOBS)
+	scripts/wine-test.sh build-windows $(JOBS)
+
+# Start-up of halvane.exe under Wine beside a bare Qt window cross-built the
+# same way, and the sizes of the exe and the zip: bench/RESULTS-windows.md.
+bench-windows: windows
+	cmake --build build-windows -j $(JOBS) --target halvane_test_exe
+	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
+	cmake -S bench/floor -B build-windows/bench-floor -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-windows/bench-floor -j $(JOBS)
+	cc -O2 -o build-windows/bench-floor/mapwait bench/tools/mapwait.c -lX11 -lXdamage
+	/usr/bin/python3 bench/wine_startup.py build-windows
+
 # Every libFuzzer target for FUZZ_SECONDS seconds, one after the other, from
 # the seed corpus in fuzz/corpus. The long mode, FUZZ_RUNS=10000000, runs them
 # all at once to that many runs each and writes their figures into the notes
@@ -128,4 +157,4 @@ check-includes:
 	scripts/check-includes.py
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-deb build-mutate
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz build-wine build-deb build-mutate build-windows

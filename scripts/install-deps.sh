@@ -22,7 +22,7 @@ libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev libxcb-screensaver0-dev 
         test) echo "libgtest-dev libgmock-dev dbus python3 python3-dbusmock xvfb xauth xdotool x11-utils \
 imagemagick weston fonts-dejavu-core pulseaudio-utils pulseaudio desktop-file-utils appstream binutils \
 man-db" ;;
-        wine) echo "googletest g++-mingw-w64-x86-64-posix wine64" ;;
+        wine) echo "googletest g++-mingw-w64-x86-64-posix wine64 xclip" ;;
         format) echo "clang-format" ;;
         fuzz) echo "clang libclang-rt-dev" ;;
         package) echo "debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream" ;;

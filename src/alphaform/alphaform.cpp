@@ -139,9 +139,12 @@ void TAlphaForm::SetOptions(uint32_t options) {
         if (FAlpha.Blend.exchange(false) && FAlpha.NativeWindow != 0)
             platform::SetWindowAlpha(FAlpha.NativeWindow, 255);
     }
-    // 3. The composited extended style double-buffers a window's children on
-    // Windows; X11 and Wayland have no such style (Qt's backing store already
-    // paints every window off-screen), so there is nothing to set here.
+    // 3. The composited extended style, which double-buffers a window's
+    // children (Windows XP and later). Asking for the handle creates the
+    // window. X11 and Wayland have no such style (Qt's backing store already
+    // paints every window off-screen), and there no window is created here.
+    FComposited = !(options & afNoComposited) && platform::CheckWin32Version(5, 1);
+    if (FComposited) SetCompositedStyle();
     // 4. Popup menu.
     FPopupMenu = (options & afDockMenu) ? PM_DockForm : nullptr;
     // 5. Centring.
@@ -152,10 +155,27 @@ void TAlphaForm::SetOptions(uint32_t options) {
     if (!(options & afTiledBackground) && isVisible()) repaint();
 }
 
+void TAlphaForm::SetCompositedStyle() {
+    if (isWindow()) platform::SetWindowComposited(static_cast<uintptr_t>(winId()));
+}
+
+void TAlphaForm::SetAlphaBlend(bool blend) {
+    FAlpha.Blend = blend;
+    if (blend) {
+        UpdateNativeWindow();
+        FAlpha.SetAlphaBlendValue(FAlpha.Value);
+    } else if (FAlpha.NativeWindow != 0) {
+        platform::SetWindowAlpha(FAlpha.NativeWindow, 255);
+    }
+}
+
 void TAlphaForm::UpdateNativeWindow() {
-    // Only X11 windows can be given an alpha value from another thread.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !testAttribute(Qt::WA_WState_Created) ||
-        !isWindow()) {
+    // Only X11 and Windows windows can be given an alpha value from another
+    // thread (the platform's setter); Wayland and the offscreen platform
+    // have no native window for it.
+    const QString platformName = QGuiApplication::platformName();
+    const bool reachable = platformName == QLatin1String("xcb") || platformName == QLatin1String("windows");
+    if (!reachable || !testAttribute(Qt::WA_WState_Created) || !isWindow()) {
         FAlpha.NativeWindow = 0;
         return;
     }

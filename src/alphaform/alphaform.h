@@ -92,6 +92,9 @@ public:
 
     // The alpha value the fade worker drives. Safe from any thread.
     bool AlphaBlend() const { return FAlpha.AlphaBlend(); }
+    // Switches blending on or off (the class library's AlphaBlend property);
+    // SetOptions gives it FadeEnabled. Off, the window is opaque again.
+    void SetAlphaBlend(bool blend);
     uint8_t AlphaBlendValue() const { return FAlpha.AlphaBlendValue(); }
     void SetAlphaBlendValue(uint8_t alpha) { FAlpha.SetAlphaBlendValue(alpha); }
 
@@ -185,6 +188,9 @@ private:
     void EndDockDrag(const QPoint& cursor, bool drop);
     void DockDrop(TDragDockObject& object, QWidget* target, int x, int y);
     void UpdateNativeWindow();
+    // Gives the window the composited style (SetOptions' step 3), creating
+    // it if need be; again whenever Qt makes a new native window for it.
+    void SetCompositedStyle();
     // Rewrites a proposed outer rectangle before it is applied: snapping,
     // and during a drag of an afSnapDrag form the group move.
     void WindowPosChanging(TWindowPos& pos);
@@ -199,6 +205,7 @@ private:
     void ApplyBounds(const TWindowPos& pos);
 
     uint32_t FOptions = 0;
+    bool FComposited = false;  // the window is to keep WS_EX_COMPOSITED
     QWidget* FOwner = nullptr;
     TWindowAlpha FAlpha;
     std::unique_ptr<TAlphaThread> FFadeThread;  // after FAlpha: joined before it goes

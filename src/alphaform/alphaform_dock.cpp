@@ -131,6 +131,9 @@ bool TAlphaForm::event(QEvent* event) {
             if (FDockDrag.Object) EndDockDrag(QCursor::pos(), false);
             FDockDrag.Armed = false;
             break;
+        case QEvent::WinIdChange:  // a new native window has none of the old one's styles
+            if (FComposited) SetCompositedStyle();
+            break;
         default:
             break;
     }

@@ -31,6 +31,12 @@ bool TAlphaForm::WndProc(const QByteArray& eventType, void* message, qintptr* re
             case WM_EXITSIZEMOVE:
                 if (FOptions & afSnapDrag) UserMoving = false;
                 break;
+            case WM_STYLECHANGING:
+                // Qt rewrites the extended style whenever the window's flags
+                // change; the composited style stays while the form wants it.
+                if (msg->wParam == static_cast<WPARAM>(GWL_EXSTYLE) && FComposited)
+                    reinterpret_cast<STYLESTRUCT*>(msg->lParam)->styleNew |= WS_EX_COMPOSITED;
+                break;
             default:
                 break;
         }

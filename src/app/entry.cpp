@@ -62,8 +62,9 @@ int HalvaneMain(int& argc, char** argv) {
             break;
         case CommandAction::PowerOffNow:
             if (!RequestShutdown(PowerOffFlags)) {
+                const platform::SystemError refusal = platform::GetLastError();
                 boxes = StartBoxApplication();
-                ShowPowerOffError();
+                ShowPowerOffError(refusal);
             }
             break;
         case CommandAction::StartWindows:

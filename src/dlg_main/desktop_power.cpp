@@ -71,6 +71,8 @@ public:
     void HoldOffSuspend(bool hold) override {
         if (hold == holding_) return;
         holding_ = hold;
+        // Windows has no bus lock; this window's thread holds idle sleep off.
+        platform::HoldOffIdleSleep(hold);
         if (!hold) {
             CloseLock();
             if (Session() && !portalRequest_.empty()) {

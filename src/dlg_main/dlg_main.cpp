@@ -65,15 +65,19 @@ void SetAlarm(QLabel* label, bool alarm) {
     label->update();
 }
 
-// The bar's error state: its chunk in red.
+// The bar's error state: its chunk in red. The style sheet's rule for it
+// is applied first, as polishing sets the palette anew.
 void SetProgressError(QProgressBar* bar, bool error) {
+    bar->setProperty("error", error);
+    bar->style()->unpolish(bar);
+    bar->style()->polish(bar);
     QPalette palette = bar->palette();
     if (error)
         palette.setColor(QPalette::Highlight, QColor(AlarmRed));
     else
         palette.setColor(QPalette::Highlight, LightPalette().color(QPalette::Highlight));
     bar->setPalette(palette);
-    bar->setProperty("error", error);
+    bar->update();
 }
 
 }  // namespace
@@ -312,13 +316,14 @@ void TDlgMain::PowerOffAtZero() {
     // answer is in, unless a program blocks the power-off, when it stays to wait.
     ShowPowerOffWait(true);
     const bool requested = RequestShutdown(PowerOffFlags);
-    if (!requested && platform::GetLastError().code == platform::ErrorShutdownBlocked) {
+    const platform::SystemError refusal = requested ? platform::SystemError{} : platform::GetLastError();
+    if (!requested && refusal.code == platform::ErrorShutdownBlocked) {
         ShowPowerOffWait(false);
         Appointment->WaitForBlock();
         return;
     }
     close();
-    if (!requested) ShowPowerOffError();
+    if (!requested) ShowPowerOffError(refusal);
     Appointment->EndPowerOff();
     emit Closed();
 }

@@ -110,8 +110,9 @@ void TDlgMain::WaitEnded(std::unique_ptr<TProcessWait>& wait) {
     if (!wait->Finish()) {
         // The wait itself failed: nothing more can be watched. Report the
         // system's text and end without a power-off.
+        const platform::SystemError failure = platform::GetLastError();
         wait.reset();
-        ShowSystemErrorAndFail();
+        ShowSystemErrorAndFail(failure);
         close();
         return;
     }

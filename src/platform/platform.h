@@ -96,6 +96,13 @@ constexpr uint32_t ErrorPrivilegeNotHeld = 1314;
 // A refusal because of a block-mode shutdown lock sets ErrorShutdownBlocked,
 // with the login manager's own message as the text.
 bool PowerOff(uint32_t flags);
+// Holds the system's idle sleep off while hold is true, for the calling
+// thread (call it from one thread only, on and off). Windows:
+// SetThreadExecutionState with ES_CONTINUOUS | ES_SYSTEM_REQUIRED, then
+// ES_CONTINUOUS alone; the user's own sleep still works. Linux: nothing, the
+// login manager's and the portal's locks do this (TakeIdleSuspendLock). True
+// when the system took the request.
+bool HoldOffIdleSleep(bool hold);
 
 // -------------------------------------------- handles, events and waiting
 // A system handle: a HANDLE on Windows, a file descriptor on Linux.
@@ -298,6 +305,9 @@ void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha);
 // Linux: nothing to do; X11 and Wayland have no such style, and Qt's
 // backing store already paints every window off-screen.
 void SetWindowComposited(uintptr_t nativeWindow);
+// Whether the running Windows is at least major.minor (the major and minor
+// numbers of GetVersionExA). Linux: false, no Windows version runs.
+bool CheckWin32Version(uint32_t major, uint32_t minor);
 
 // ------------------------------------------ window frames and work areas
 // The Windows backend's answers for the snapping and placement of the form

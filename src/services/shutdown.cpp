@@ -33,18 +33,30 @@ bool RequestShutdown(uint32_t flags) {
 }
 
 void ShowSystemError() {
-    const QString text = QString::fromStdString(platform::LastErrorText());
-    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
+    ShowSystemError(platform::GetLastError());
+}
+
+void ShowSystemError(const platform::SystemError& error) {
+    const std::string text = error.text.empty() ? platform::SystemErrorText(error.code) : error.text;
+    ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), QString::fromStdString(text), BoxIcon::Error);
 }
 
 void ShowSystemErrorAndFail() {
+    ShowSystemErrorAndFail(platform::GetLastError());
+}
+
+void ShowSystemErrorAndFail(const platform::SystemError& error) {
     SetRunExitCode(ExitFailed);
-    ShowSystemError();
+    ShowSystemError(error);
 }
 
 void ShowPowerOffError() {
+    ShowPowerOffError(platform::GetLastError());
+}
+
+void ShowPowerOffError(const platform::SystemError& error) {
     SetRunExitCode(ExitFailed);
-    const platform::SystemError error = platform::GetLastError();
-    const QString text = PowerOffFailureText(error.code, QString::fromStdString(platform::LastErrorText()));
+    const std::string system = error.text.empty() ? platform::SystemErrorText(error.code) : error.text;
+    const QString text = PowerOffFailureText(error.code, QString::fromStdString(system));
     ShowMessageBox(ErrorBoxOwner(), ErrorCaption(), text, BoxIcon::Error);
 }

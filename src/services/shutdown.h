@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Shut down, switch the power off, end applications that hang: the only
 // value ever passed to RequestShutdown.
 constexpr uint32_t PowerOffFlags = 0x19;
@@ -15,9 +17,16 @@ bool RequestShutdown(uint32_t flags);
 
 // Shows the text of the thread's last error in an error box.
 void ShowSystemError();
+// The same for an error taken earlier. Take it right after the failing call
+// when other work comes before the box: on Windows the last error is the
+// thread's own, and the next system call (closing a window, starting the
+// box's application) may overwrite it.
+void ShowSystemError(const platform::SystemError& error);
 // The error box after RequestShutdown returned false: that the computer was
-// not switched off, why in plain words, and the system's text.
+// not switched off, why in plain words, and the system's text; the run ends
+// with ExitFailed. The error is taken right after the failing call, as above.
 void ShowPowerOffError();
+void ShowPowerOffError(const platform::SystemError& error);
 
 // The program's exit codes, for scripts that must tell success from failure.
 enum ExitCode : int {
@@ -32,6 +41,7 @@ ExitCode RunExitCode();
 
 // ShowSystemError for a failure that ends the run: the run ends with ExitFailed.
 void ShowSystemErrorAndFail();
+void ShowSystemErrorAndFail(const platform::SystemError& error);
 
 // The service RequestShutdown calls (default platform::PowerOff); tests put
 // a recording fake in its place. Returns the previous one.

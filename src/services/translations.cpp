@@ -1,6 +1,7 @@
 #include "services/translations.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -65,9 +66,13 @@ QString InstallTranslations(const std::vector<std::string>& languages) {
         const QString name = QString::fromStdString(locale.substr(0, locale.find_first_of(".@")));
         installed.own = Loaded(QStringLiteral("halvane_") + name, OwnTranslations);
         if (!installed.own) continue;
-        installed.qt =
-            Loaded(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        installed.qt = Loaded(QStringLiteral("qtbase_") + language, QtTranslationsFolder());
         return language;
     }
     return QStringLiteral("en");
+}
+
+QString QtTranslationsFolder() {
+    const QString embedded = OwnTranslations + QStringLiteral("/qt");
+    return QFileInfo(embedded).isDir() ? embedded : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }

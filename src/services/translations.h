@@ -16,3 +16,7 @@
 // Every application object gets the system's languages
 // (platform::PreferredLanguages()) as it starts.
 QString InstallTranslations(const std::vector<std::string>& languages);
+// Where Qt's own translations are read from: the copies compiled into the
+// program where Qt has no folder of them (the static Qt of the Windows
+// build), else Qt's translations folder.
+QString QtTranslationsFolder();

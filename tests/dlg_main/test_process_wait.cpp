@@ -1,6 +1,5 @@
 // The wait for processes on a thread of its own, over scripted sources: what
 // it hands to the window's thread, and how it stops.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "dlg_main/process_wait.h"
+#include "support/owned_handles.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_F(ProcessWait, DestroyedWhileRunningStopsAndClosesItsEvent) {
     wait.reset();
     EXPECT_TRUE(script.sawStop);
     EXPECT_EQ(script.releases, 1);
-    EXPECT_EQ(fcntl(static_cast<int>(stopEvent), F_GETFD), -1) << "the stop event is still open";
+    EXPECT_FALSE(halvane_test::HandleIsOpen(stopEvent)) << "the stop event is still open";
 }
 
 }  // namespace

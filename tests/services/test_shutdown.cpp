@@ -35,12 +35,18 @@ TEST(RequestShutdown, RefusedRequestKeepsTheLoopAndTheReason) {
     FakePowerOff power;
     power.FailWith("Refused by the login manager.", 13);
     bool result = true;
-    QTimer::singleShot(0, [&] { result = RequestShutdown(PowerOffFlags); });
+    // Taken at once, as the event loop's own system calls may overwrite the
+    // thread's last error on Windows.
+    platform::SystemError reason;
+    QTimer::singleShot(0, [&] {
+        result = RequestShutdown(PowerOffFlags);
+        reason = platform::GetLastError();
+    });
     QTimer::singleShot(50, [] { QCoreApplication::exit(3); });
     EXPECT_EQ(QApplication::exec(), 3);
     EXPECT_FALSE(result);
-    EXPECT_EQ(platform::GetLastError().code, 13u);
-    EXPECT_EQ(platform::LastErrorText(), "Refused by the login manager.");
+    EXPECT_EQ(reason.code, 13u);
+    EXPECT_EQ(reason.text, "Refused by the login manager.");
 }
 
 TEST(RequestShutdown, NoLoopRunningIsHarmless) {
@@ -78,18 +84,28 @@ TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const halvane_test::LanguageScope language(c.language);
-        if (c.ownText != nullptr) {
-            platform::SetLastError(c.code, c.ownText);
-        } else {
-            platform::SetLastError(c.code);
+        // As the last error is taken as it stands, the answerer comes first.
+        for (const bool takenEarlier : {false, true}) {
+            SCOPED_TRACE(takenEarlier ? "taken earlier" : "the last error now");
+            BoxAnswerer answerer;
+            if (c.ownText != nullptr) {
+                platform::SetLastError(c.code, c.ownText);
+            } else {
+                platform::SetLastError(c.code);
+            }
+            if (takenEarlier) {
+                const platform::SystemError error = platform::GetLastError();
+                platform::SetLastError(platform::ErrorSuccess);  // as a later system call may
+                ShowSystemError(error);
+            } else {
+                ShowSystemError();
+            }
+            ASSERT_EQ(answerer.boxes().size(), 1u);
+            EXPECT_EQ(answerer.boxes()[0].caption, c.caption);
+            EXPECT_EQ(answerer.boxes()[0].text, c.text);
+            EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
+            EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
         }
-        BoxAnswerer answerer;
-        ShowSystemError();
-        ASSERT_EQ(answerer.boxes().size(), 1u);
-        EXPECT_EQ(answerer.boxes()[0].caption, c.caption);
-        EXPECT_EQ(answerer.boxes()[0].text, c.text);
-        EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
     }
 }
 

@@ -302,9 +302,10 @@ TEST(InstallTranslations, TakesTheFirstLanguageWithTextsElseEnglish) {
 }
 
 // Qt's own texts (the buttons of a box, the menu of a line edit) come from
-// Qt's translations folder (Debian: qt6-translations-l10n).
+// Qt's translations folder (Debian: qt6-translations-l10n), or from the
+// copies compiled into the Windows program.
 TEST(InstallTranslations, BringsQtsOwnTextsInTheSameLanguage) {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString folder = QtTranslationsFolder();
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/qtbase_it.qm")))
         << "Qt's translations are not installed in " << folder.toStdString();
     {

@@ -7,6 +7,12 @@
 
 #include "platform/platform.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#endif
+
 namespace halvane_test {
 
 struct OwnedHandles {
@@ -22,6 +28,16 @@ struct OwnedHandles {
         return h;
     }
 };
+
+// Whether the handle (a HANDLE on Windows, a descriptor elsewhere) is open.
+inline bool HandleIsOpen(platform::Handle h) {
+#if defined(_WIN32)
+    DWORD flags = 0;
+    return ::GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags) != 0;
+#else
+    return ::fcntl(static_cast<int>(h), F_GETFD) != -1;
+#endif
+}
 
 inline uint32_t WaitFor(std::initializer_list<platform::Handle> handles) {
     const std::vector<platform::Handle> list(handles);

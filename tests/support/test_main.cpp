@@ -14,8 +14,25 @@
 #if HALVANE_TEST_QT
 #include <QApplication>
 #endif
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "platform/windows/power_request.h"
+
+namespace {
+// No test program may reach the system's ExitWindowsEx: unless a test puts
+// its own recorder in place, every power-off is refused.
+int RefuseExitWindows(uint32_t, uint32_t) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+}
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    platform::SetExitWindowsCall(&RefuseExitWindows);
+#endif
     if (!halvane_test::PrivateBusInPlace()) {
         std::fprintf(stderr,
                      "refusing to run: DBUS_SYSTEM_BUS_ADDRESS must name the private test bus "

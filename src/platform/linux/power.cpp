@@ -169,4 +169,8 @@ bool PowerOff(uint32_t /*flags*/) {
     return PowerOffOn(bus.bus, PowerOffTimeoutUsec);
 }
 
+bool HoldOffIdleSleep(bool /*hold*/) {
+    return false;
+}
+
 }  // namespace platform

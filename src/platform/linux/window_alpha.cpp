@@ -70,4 +70,8 @@ void SetWindowAlpha(uintptr_t nativeWindow, uint8_t alpha) {
 // paints every window off-screen.
 void SetWindowComposited(uintptr_t /*nativeWindow*/) {}
 
+bool CheckWin32Version(uint32_t /*major*/, uint32_t /*minor*/) {
+    return false;
+}
+
 }  // namespace platform

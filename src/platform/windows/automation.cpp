@@ -112,15 +112,17 @@ public:
             dispatch_->Invoke(member, IID_NULL, locale, static_cast<WORD>(kind), &params,
                               result != nullptr ? &out.value : nullptr, &exception, &badArgument);
         if (hr == DISP_E_EXCEPTION) {
-            // The server's own text travels with the error.
+            // The server's own code and text travel with the error; the
+            // generic "exception occurred" only when it gave no code.
             if (exception.pfnDeferredFillIn != nullptr) exception.pfnDeferredFillIn(&exception);
             const std::string source = BstrText(exception.bstrSource);
             std::string text = BstrText(exception.bstrDescription);
             SysFreeString(exception.bstrSource);
             SysFreeString(exception.bstrDescription);
             SysFreeString(exception.bstrHelpFile);
-            if (text.empty()) text = SystemText(exception.scode != 0 ? exception.scode : hr);
-            throw EOleException(hr, source, text);
+            const HRESULT code = exception.scode != 0 ? exception.scode : hr;
+            if (text.empty()) text = SystemText(code);
+            throw EOleException(code, source, text);
         }
         if (FAILED(hr)) Fail(hr);
         if (result != nullptr) *result = FromVariant(out.value);

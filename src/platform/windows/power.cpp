@@ -71,4 +71,9 @@ bool PowerOff(uint32_t flags) {
     return true;
 }
 
+bool HoldOffIdleSleep(bool hold) {
+    const EXECUTION_STATE state = hold ? ES_CONTINUOUS | ES_SYSTEM_REQUIRED : ES_CONTINUOUS;
+    return ::SetThreadExecutionState(state) != 0;
+}
+
 }  // namespace platform

@@ -161,6 +161,13 @@ bool IsCompositionEnabled() {
     return state == 1;
 }
 
+bool CheckWin32Version(uint32_t major, uint32_t minor) {
+    const TVersion& version = Version();
+    if (!version.known) return false;
+    const uint32_t runningMajor = version.record.dwMajorVersion;
+    return runningMajor > major || (runningMajor == major && version.record.dwMinorVersion >= minor);
+}
+
 int32_t WindowsVersionCode() {
     static int32_t code = -1;
     if (code >= 0) return code;

@@ -69,8 +69,11 @@ TEST_F(ComThread, AnErrorOfTheServersOwnIsAnExceptionOfTheServer) {
         automation::Call(dictionary, u"Add", {Variant::String(u"tick"), Variant::Int32(2)});
         ADD_FAILURE() << "a key added twice was accepted";
     } catch (const automation::EOleException& e) {
-        // The server's text where it gives one, else the system's for its code.
-        EXPECT_EQ(e.ErrorCode(), automation::DispEException);
+        // The server's own code (CTL_E_KEY_ALREADY_EXISTS, "This key is
+        // already associated with an element of this collection"), not the
+        // generic DISP_E_EXCEPTION it came wrapped in; the server's text
+        // where it gives one, else the system's for that code.
+        EXPECT_EQ(e.ErrorCode(), automation::HResultOf(0x800A01C9));
         EXPECT_STRNE(e.what(), "");
     }
 }

@@ -99,3 +99,25 @@ TEST_F(PowerOff, ARefusedRequestIsAFailureWithTheSystemsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The thread's execution state as the system holds it: a request with
+// ES_CONTINUOUS alone answers with the state before it, so the state is put
+// back right after the look.
+EXECUTION_STATE ThreadExecutionState() {
+    const EXECUTION_STATE state = ::SetThreadExecutionState(ES_CONTINUOUS);
+    if (state & ES_CONTINUOUS) ::SetThreadExecutionState(state);
+    return state;
+}
+
+TEST(IdleSleep, HeldOffWhileHeldAndLetGoAfter) {
+    ASSERT_TRUE(platform::HoldOffIdleSleep(true));
+    EXPECT_EQ(ThreadExecutionState(), static_cast<EXECUTION_STATE>(ES_CONTINUOUS | ES_SYSTEM_REQUIRED));
+    // Holding twice is one hold; letting go once ends it.
+    ASSERT_TRUE(platform::HoldOffIdleSleep(true));
+    ASSERT_TRUE(platform::HoldOffIdleSleep(false));
+    EXPECT_EQ(ThreadExecutionState(), static_cast<EXECUTION_STATE>(ES_CONTINUOUS));
+}
+
+}  // namespace
