@@ -249,16 +249,21 @@ class ConfigDialog(hf.HalvaneTestCase):
         self.assertEqual(self.fx.poweroff_calls(), [])
 
     def test_f5_keeps_the_ticks_of_the_processes_still_running(self):
+        # Both processes come checked by their ids: typed names would find a
+        # process of another run of this test first, and the list's type-ahead
+        # starts over after a pause that a loaded machine can make anywhere.
         kept = self.spawn_named("zzf5kept")
         gone = self.spawn_named("zzf5gone")
-        proc, window = self.open_dialog()
-        self.to_process_mode(window, 1)
+        proc, window = self.open_dialog(["/PID", str(kept.pid), "/PID", str(gone.pid)])
+        self.fx.xdotool("windowfocus", "--sync", window)
+        # From Wait for process, which has the focus: a delay of 1 s, then Tab
+        # into the list, for F5.
+        for text in ("0", "0", "1"):
+            self.fx.xdotool("key", "--clearmodifiers", "Tab")
+            self.fx.xdotool("type", "--delay", "30", text)
         self.fx.xdotool("key", "--clearmodifiers", "Tab")
-        self.check_by_name("zzf5kept")
-        self.check_by_name("zzf5gone")
         self.end(gone)
         self.fx.xdotool("key", "--clearmodifiers", "F5")
-        time.sleep(0.5)
         self.fx.xdotool("key", "--clearmodifiers", "alt+a")
         # Apply is still enabled, and the countdown waits for the one left.
         self.assertIsNotNone(self.fx.wait_for_window(COUNTDOWN, timeout=5), "no countdown window")
