@@ -76,4 +76,12 @@ bool IsKernelThread(std::string_view stat) {
     return (*flags & PfKthread) != 0 || *ppid == 2;
 }
 
+std::optional<uint32_t> LastCreatedPid(std::string_view loadavg) {
+    const size_t blank = loadavg.rfind(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const auto pid = Number(loadavg.substr(blank + 1));
+    if (!pid || *pid > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(*pid);
+}
+
 }  // namespace platform

@@ -29,5 +29,8 @@ std::optional<uint64_t> StatStartTime(std::string_view stat);
 // Kernel threads carry PF_KTHREAD in the flags of their stat line, and their
 // parent is kthreadd (pid 2).
 bool IsKernelThread(std::string_view stat);
+// The last field of /proc/loadavg, the id the kernel handed out last.
+// Nothing for a line that does not end in a number.
+std::optional<uint32_t> LastCreatedPid(std::string_view loadavg);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The table of running processes, read from /proc: one entry per user-space
 // process, named as a user knows it (its program's name).
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,9 +18,7 @@ namespace platform {
 
 namespace {
 
-// The looks that must find a process's short name unchanged before its entry
-// is no longer read again.
-constexpr int SettledAfterLooks = 2;
+constexpr int SettledAfterLooks = ProcessTable::SettledAfterLooks;
 
 std::optional<uint32_t> ParsePid(const char* name) {
     if (*name == '\0') return std::nullopt;
@@ -114,6 +113,18 @@ bool ListProcesses(std::vector<RunningProcess>& processes) {
     if (!RefreshProcesses(table)) return false;
     processes = std::move(table.processes);
     return true;
+}
+
+std::optional<uint32_t> LastCreatedProcessId() {
+    // Ids count in the namespace of the reader, and /proc may list another's.
+    static const bool ownNamespace = [] {
+        char link[32] = {};
+        const ssize_t n = ::readlink("/proc/self", link, sizeof link - 1);
+        return n > 0 && ParsePid(link) == GetCurrentProcessId();
+    }();
+    if (!ownNamespace) return std::nullopt;
+    const auto text = ReadProcFile("/proc/loadavg");
+    return text ? LastCreatedPid(*text) : std::nullopt;
 }
 
 bool ProcessNamesIgnoreCase() {
