@@ -33,6 +33,14 @@ std::optional<std::string_view> StatFieldsAfterName(std::string_view stat) {
     return stat.substr(paren + 1);
 }
 
+std::optional<std::string_view> StatShortName(std::string_view stat) {
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::nullopt;
+    return stat.substr(open + 1, close - open - 1);
+}
+
 namespace {
 
 // The n-th blank-separated field of fields (field 3 of the line is the first).

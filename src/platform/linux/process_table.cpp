@@ -44,11 +44,15 @@ std::optional<RunningProcess> ReadProcess(uint32_t pid, const std::string& dir, 
         skipped = true;
         return std::nullopt;
     }
+    // The short name as the comm file gives it, taken from the stat line
+    // read before the command line: an exec between the two reads leaves a
+    // short name that differs at the next look, so the entry is read again.
+    const auto shortInStat = StatShortName(*stat);
     const auto cmdline = ReadProcFile(dir + "/cmdline");
-    const auto comm = ReadProcFile(dir + "/comm");
-    if (!cmdline || !comm) return std::nullopt;
-    shortName = cmdline->empty() ? std::string() : *comm;
-    return RunningProcess{pid, ProcessDisplayName(*cmdline, *comm)};
+    if (!cmdline || !shortInStat) return std::nullopt;
+    const std::string comm = std::string(*shortInStat) + "\n";
+    shortName = cmdline->empty() ? std::string() : comm;
+    return RunningProcess{pid, ProcessDisplayName(*cmdline, comm)};
 }
 
 template <typename T, typename Id>

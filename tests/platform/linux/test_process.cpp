@@ -108,6 +108,27 @@ TEST(StatLine, StartTimeIsField22WhateverTheNameHolds) {
     }
 }
 
+TEST(StatLine, TheShortNameIsBetweenTheFirstAndTheLastParenthesis) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::optional<std::string> shortName;
+    } cases[] = {
+        {"plain", "42 (sleep) S 1 2 3\n", "sleep"},
+        {"blanks_and_parentheses", "42 (a) b (c) d) S 1\n", "a) b (c) d"},
+        {"empty_name", "42 () S 1\n", ""},
+        {"no_closing", "42 (cut", std::nullopt},
+        {"no_opening", "42 sleep) S", std::nullopt},
+        {"closing_first", "42 )x( S", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shortName = platform::StatShortName(c.line);
+        EXPECT_EQ(shortName ? std::optional<std::string>(*shortName) : std::nullopt, c.shortName);
+    }
+}
+
 TEST(LoadavgLine, TheLastFieldIsTheLastCreatedId) {
     const struct {
         const char* name;
