@@ -79,6 +79,11 @@ std::vector<std::u16string> UnmatchedNames(const std::vector<RunningProcess>& li
     return unmatched;
 }
 
+bool TableStillCurrent(std::optional<uint32_t> lastCreatedBefore, std::optional<uint32_t> lastCreatedNow,
+                       bool tableSettled) {
+    return tableSettled && lastCreatedBefore && lastCreatedNow && *lastCreatedBefore == *lastCreatedNow;
+}
+
 Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rule, uint32_t ownId,
                    Handle stopEvent, const Services& services) {
     std::vector<Watched> watched;

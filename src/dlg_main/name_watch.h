@@ -50,6 +50,15 @@ constexpr int32_t RescanMs = 1000;
 // listed by name at another, whatever the period of the restarts.
 constexpr int32_t ConfirmDelaysMs[] = {37, 76, 138, 258, 512};
 
+// Whether a look at the process table may keep the entries of the look
+// before: the kernel's last-created id, read before each listing, is the same
+// (no process was created since), and no entry is still being read again for
+// an exec that may rename it (an exec creates no process). The entries kept
+// then differ from a fresh listing only by processes that have ended, which
+// a wait has seen end or cannot open. An id that cannot be told means a look.
+bool TableStillCurrent(std::optional<uint32_t> lastCreatedBefore, std::optional<uint32_t> lastCreatedNow,
+                       bool tableSettled);
+
 struct Services {
     // The running processes; nullopt when the table cannot be read now.
     std::function<std::optional<std::vector<RunningProcess>>()> list;

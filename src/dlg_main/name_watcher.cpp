@@ -36,11 +36,21 @@ bool FindNamedProcesses(const std::vector<std::u16string>& names, std::vector<ui
 }
 
 watch_rules::WatchOutcome TNameSource::Watch(platform::Handle stopEvent) {
-    // Each look after the first reads only the processes started since.
+    // Each look after the first reads only the processes started since, and
+    // none at all while no process was created and every entry is settled.
     platform::ProcessTable table;
+    bool listed = false;
+    std::optional<uint32_t> lastCreated;
     const name_watch::Services services{
-        [&table]() -> std::optional<std::vector<platform::RunningProcess>> {
-            if (!platform::RefreshProcesses(table)) return std::nullopt;
+        [&]() -> std::optional<std::vector<platform::RunningProcess>> {
+            // Read before the listing: a process created during it changes
+            // the id, so the next look lists again.
+            const auto created = platform::LastCreatedProcessId();
+            if (!listed || !name_watch::TableStillCurrent(lastCreated, created, table.Settled())) {
+                if (!platform::RefreshProcesses(table)) return std::nullopt;
+                listed = true;
+                lastCreated = created;
+            }
             return table.processes;
         },
         platform::OpenProcessForWait,

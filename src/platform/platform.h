@@ -228,8 +228,22 @@ struct ProcessTable {
         int sameLooks = 0;
     };
     std::vector<ShortName> shortNames;
+    // The looks that must find a short name unchanged before its entry is
+    // settled and no longer read again.
+    static constexpr int SettledAfterLooks = 2;
+    // No entry will be read again: until a process is created, a look finds
+    // the same entries, less those of processes that ended.
+    bool Settled() const {
+        for (const ShortName& s : shortNames)
+            if (s.name.empty() || s.sameLooks < SettledAfterLooks) return false;
+        return true;
+    }
 };
 bool RefreshProcesses(ProcessTable& table);
+// The id the kernel handed out last (Linux: the last field of /proc/loadavg),
+// which changes whenever a process or a thread is created; nothing where it
+// cannot be told (Windows).
+std::optional<uint32_t> LastCreatedProcessId();
 // Whether process names differ by letter case alone (Linux) or not (Windows).
 bool ProcessNamesIgnoreCase();
 

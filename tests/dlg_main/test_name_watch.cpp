@@ -151,6 +151,26 @@ Pids Confirmed(Pids waits) {
     return waits;
 }
 
+TEST(TableStillCurrent, OnlyWhenNoProcessWasCreatedAndNoEntryIsSettling) {
+    const struct {
+        const char* name;
+        std::optional<uint32_t> before, now;
+        bool settled, still;
+    } cases[] = {
+        {"nothing_created_all_settled", 4242, 4242, true, true},
+        {"a_process_created", 4242, 4243, true, false},
+        {"the_counter_went_round", 4242, 300, true, false},
+        {"an_entry_may_still_exec", 4242, 4242, false, false},
+        {"no_id_before", std::nullopt, 4242, true, false},
+        {"no_id_now", 4242, std::nullopt, true, false},
+        {"no_id_at_all", std::nullopt, std::nullopt, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(name_watch::TableStillCurrent(c.before, c.now, c.settled), c.still);
+    }
+}
+
 TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
     ScriptedTable system;
     system.table = {{10, u"bash"}, {11, u"job"}};

@@ -33,6 +33,14 @@ std::optional<std::string_view> StatFieldsAfterName(std::string_view stat) {
     return stat.substr(paren + 1);
 }
 
+std::optional<std::string_view> StatShortName(std::string_view stat) {
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        return std::nullopt;
+    return stat.substr(open + 1, close - open - 1);
+}
+
 namespace {
 
 // The n-th blank-separated field of fields (field 3 of the line is the first).
@@ -74,6 +82,14 @@ bool IsKernelThread(std::string_view stat) {
     const auto flags = Number(Field(*fields, 9));
     if (!ppid || !flags) return false;
     return (*flags & PfKthread) != 0 || *ppid == 2;
+}
+
+std::optional<uint32_t> LastCreatedPid(std::string_view loadavg) {
+    const size_t blank = loadavg.rfind(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const auto pid = Number(loadavg.substr(blank + 1));
+    if (!pid || *pid > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(*pid);
 }
 
 }  // namespace platform

@@ -24,10 +24,17 @@ inline std::optional<std::string> ReadProcFile(const std::string& path) {
 // itself hold blanks and parentheses: everything after its last ')'.
 // Nothing for a line without one.
 std::optional<std::string_view> StatFieldsAfterName(std::string_view stat);
+// The command name of a stat line, the kernel's short name as the comm
+// file holds it without its newline: between the first '(' and the last ')'.
+// Nothing for a line without them.
+std::optional<std::string_view> StatShortName(std::string_view stat);
 // Field 22 of a stat line, the start time in clock ticks after boot.
 std::optional<uint64_t> StatStartTime(std::string_view stat);
 // Kernel threads carry PF_KTHREAD in the flags of their stat line, and their
 // parent is kthreadd (pid 2).
 bool IsKernelThread(std::string_view stat);
+// The last field of /proc/loadavg, the id the kernel handed out last.
+// Nothing for a line that does not end in a number.
+std::optional<uint32_t> LastCreatedPid(std::string_view loadavg);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The table of running processes, read from /proc: one entry per user-space
 // process, named as a user knows it (its program's name).
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,9 +18,7 @@ namespace platform {
 
 namespace {
 
-// The looks that must find a process's short name unchanged before its entry
-// is no longer read again.
-constexpr int SettledAfterLooks = 2;
+constexpr int SettledAfterLooks = ProcessTable::SettledAfterLooks;
 
 std::optional<uint32_t> ParsePid(const char* name) {
     if (*name == '\0') return std::nullopt;
@@ -45,11 +44,15 @@ std::optional<RunningProcess> ReadProcess(uint32_t pid, const std::string& dir, 
         skipped = true;
         return std::nullopt;
     }
+    // The short name as the comm file gives it, taken from the stat line
+    // read before the command line: an exec between the two reads leaves a
+    // short name that differs at the next look, so the entry is read again.
+    const auto shortInStat = StatShortName(*stat);
     const auto cmdline = ReadProcFile(dir + "/cmdline");
-    const auto comm = ReadProcFile(dir + "/comm");
-    if (!cmdline || !comm) return std::nullopt;
-    shortName = cmdline->empty() ? std::string() : *comm;
-    return RunningProcess{pid, ProcessDisplayName(*cmdline, *comm)};
+    if (!cmdline || !shortInStat) return std::nullopt;
+    const std::string comm = std::string(*shortInStat) + "\n";
+    shortName = cmdline->empty() ? std::string() : comm;
+    return RunningProcess{pid, ProcessDisplayName(*cmdline, comm)};
 }
 
 template <typename T, typename Id>
@@ -114,6 +117,18 @@ bool ListProcesses(std::vector<RunningProcess>& processes) {
     if (!RefreshProcesses(table)) return false;
     processes = std::move(table.processes);
     return true;
+}
+
+std::optional<uint32_t> LastCreatedProcessId() {
+    // Ids count in the namespace of the reader, and /proc may list another's.
+    static const bool ownNamespace = [] {
+        char link[32] = {};
+        const ssize_t n = ::readlink("/proc/self", link, sizeof link - 1);
+        return n > 0 && ParsePid(link) == GetCurrentProcessId();
+    }();
+    if (!ownNamespace) return std::nullopt;
+    const auto text = ReadProcFile("/proc/loadavg");
+    return text ? LastCreatedPid(*text) : std::nullopt;
 }
 
 bool ProcessNamesIgnoreCase() {

@@ -34,6 +34,11 @@ bool RefreshProcesses(ProcessTable& table) {
     return ListProcesses(table.processes);
 }
 
+std::optional<uint32_t> LastCreatedProcessId() {
+    // Windows tells no such id: every look reads the snapshot.
+    return std::nullopt;
+}
+
 bool ProcessNamesIgnoreCase() {
     return true;
 }

@@ -108,6 +108,48 @@ TEST(StatLine, StartTimeIsField22WhateverTheNameHolds) {
     }
 }
 
+TEST(StatLine, TheShortNameIsBetweenTheFirstAndTheLastParenthesis) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::optional<std::string> shortName;
+    } cases[] = {
+        {"plain", "42 (sleep) S 1 2 3\n", "sleep"},
+        {"blanks_and_parentheses", "42 (a) b (c) d) S 1\n", "a) b (c) d"},
+        {"empty_name", "42 () S 1\n", ""},
+        {"no_closing", "42 (cut", std::nullopt},
+        {"no_opening", "42 sleep) S", std::nullopt},
+        {"closing_first", "42 )x( S", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shortName = platform::StatShortName(c.line);
+        EXPECT_EQ(shortName ? std::optional<std::string>(*shortName) : std::nullopt, c.shortName);
+    }
+}
+
+TEST(LoadavgLine, TheLastFieldIsTheLastCreatedId) {
+    const struct {
+        const char* name;
+        std::string line;
+        std::optional<uint32_t> pid;
+    } cases[] = {
+        {"plain", "3.31 6.96 14.25 4/292 14393\n", 14393},
+        {"no_newline", "0.00 0.01 0.05 1/80 7", 7},
+        {"largest", "0 0 0 1/1 4294967295\n", 4294967295u},
+        {"too_large", "0 0 0 1/1 4294967296\n", std::nullopt},
+        {"not_a_number", "0 0 0 1/1 12x\n", std::nullopt},
+        {"ends_in_a_blank", "0 0 0 1/1 12 \n", std::nullopt},
+        {"one_field", "14393\n", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::LastCreatedPid(c.line), c.pid);
+    }
+}
+
 TEST(StatLine, KernelThreadsByTheirFlagOrTheirParent) {
     const std::string fields = " 0 0 0 0 ";  // pgrp, session, tty, tpgid
     EXPECT_TRUE(platform::IsKernelThread("2 (kthreadd) S 0" + fields + "2129984 0 0"));

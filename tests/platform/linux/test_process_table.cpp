@@ -81,4 +81,36 @@ TEST(RefreshProcesses, AProcessListedBeforeItsExecIsNamedByItsProgramAfterIt) {
     waitpid(child, nullptr, 0);
 }
 
+TEST(LastCreatedProcessId, ChangesWhenAProcessIsCreated) {
+    const auto before = platform::LastCreatedProcessId();
+    ASSERT_TRUE(before.has_value());
+    const halvane_test::NamedChild child("/bin/sleep", "halvane-created-probe");
+    ASSERT_GT(child.Pid(), 0u);
+    const auto after = platform::LastCreatedProcessId();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NE(*after, *before);
+}
+
+TEST(ProcessTable, SettledOnceNoEntryIsReadAgain) {
+    using ShortName = platform::ProcessTable::ShortName;
+    constexpr int settled = platform::ProcessTable::SettledAfterLooks;
+    const struct {
+        const char* name;
+        std::vector<ShortName> shortNames;
+        bool settled;
+    } cases[] = {
+        {"no_entries", {}, true},
+        {"all_settled", {{1, "a", settled}, {2, "b", settled}}, true},
+        {"one_new", {{1, "a", settled}, {2, "b", 0}}, false},
+        {"one_a_look_short", {{1, "a", settled - 1}}, false},
+        {"one_without_a_short_name", {{1, "", settled}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ProcessTable table;
+        table.shortNames = c.shortNames;
+        EXPECT_EQ(table.Settled(), c.settled);
+    }
+}
+
 }  // namespace
