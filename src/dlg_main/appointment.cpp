@@ -207,12 +207,12 @@ bool TAppointment::BeginPowerOff() {
     return true;
 }
 
-void TAppointment::WaitForBlock() {
+void TAppointment::WaitForBlock(const platform::SystemError& refusal) {
     InPowerOff = false;
     Blocked = true;
     // The next request, once the block ends, is allowed through.
     Requested = false;
-    BlockRefusal = platform::LastErrorText();
+    BlockRefusal = refusal.text.empty() ? platform::SystemErrorText(refusal.code) : refusal.text;
     LastAttemptAwake = Now().Awake;
     Window.ShowAgain();
     ShowOutlook();

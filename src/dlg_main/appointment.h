@@ -84,8 +84,10 @@ public:
     // already. Counting stops and the desktop lets go of its locks first.
     bool BeginPowerOff();
     // A program blocked the power-off: waits, with the window on screen,
-    // until the block ends, then has the window power off again.
-    void WaitForBlock();
+    // until the block ends, then has the window power off again. The refusal
+    // is the one taken right after the request: on Windows the window's own
+    // calls since may have overwritten the thread's last error.
+    void WaitForBlock(const platform::SystemError& refusal);
     // The request has its answer.
     void EndPowerOff() { InPowerOff = false; }
     bool PowerOffRequested() const { return Requested; }

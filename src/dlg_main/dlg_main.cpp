@@ -319,7 +319,7 @@ void TDlgMain::PowerOffAtZero() {
     const platform::SystemError refusal = requested ? platform::SystemError{} : platform::GetLastError();
     if (!requested && refusal.code == platform::ErrorShutdownBlocked) {
         ShowPowerOffWait(false);
-        Appointment->WaitForBlock();
+        Appointment->WaitForBlock(refusal);
         return;
     }
     close();

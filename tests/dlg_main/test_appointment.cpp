@@ -595,7 +595,7 @@ TEST_F(AppointmentAlone, ABlockedPowerOffWaitsOnScreenUntilTheBlockEnds) {
     Tick();
     ASSERT_EQ(window.powerOffs, 1);
     platform::SetLastError(platform::ErrorShutdownBlocked, "Operation inhibited by \"Backup tool\".");
-    appointment->WaitForBlock();
+    appointment->WaitForBlock(platform::GetLastError());
     EXPECT_TRUE(appointment->BlockedWait());
     EXPECT_FALSE(appointment->PoweringOff());
     EXPECT_FALSE(appointment->PowerOffRequested());
