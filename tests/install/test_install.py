@@ -3,7 +3,10 @@ what must be there, with the menu entry, the metainfo and the manual page
 checked by their own validators, and the uninstall that removes exactly what
 was installed.
 
-    python3 test_install.py BUILD_DIR PREFIX LIBDIR CALC_DIR_FROM_BINDIR CALC_BUILT
+    python3 test_install.py BUILD_DIR PREFIX LIBDIR CALC_DIR_FROM_BINDIR CALC_BUILT LANGUAGES
+
+LANGUAGES is the CMake list of the languages the program is translated into
+("it;de;fr;es"); the menu entry and the metainfo speak each of them.
 
 The install is made component by component, so its manifests have names of
 their own (install_manifest_<component>.txt) and the install_manifest.txt
@@ -11,14 +14,17 @@ of a user's own make install is left as it was."""
 
 import configparser
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 BUILD = PREFIX = LIBDIR = CALC_DIR = None
 CALC_BUILT = False
+LANGUAGES = ()
 COMPONENTS = ("Unspecified", "calc")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
@@ -124,6 +130,38 @@ class InstallTree(unittest.TestCase):
         self.assertIn("<project_license>MIT</project_license>", text)
         self.assertIn('<launchable type="desktop-id">halvane.desktop</launchable>', text)
 
+    def test_menu_entry_and_metainfo_speak_every_language_of_the_program(self):
+        self.assertTrue(LANGUAGES)
+        entry = configparser.RawConfigParser(interpolation=None, delimiters=("=",))
+        entry.optionxform = str
+        entry.read(self.path("share/applications/halvane.desktop"), encoding="utf-8")
+        for group in entry.sections():
+            keys = entry[group]
+            for key in ("Name", "GenericName", "Comment", "Keywords"):
+                if key not in keys:
+                    continue
+                for language in LANGUAGES:
+                    with self.subTest(group=group, key=key, language=language):
+                        self.assertTrue(keys.get(f"{key}[{language}]"), f"no {key}[{language}]")
+        xml_lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        component = ElementTree.parse(self.path("share/metainfo/org.halvane.Halvane.metainfo.xml")).getroot()
+        summaries = {s.get(xml_lang) for s in component.findall("summary")}
+        # A translated paragraph follows its English one, in the one description.
+        paragraphs = [p.get(xml_lang) for p in component.find("description")]
+        english = paragraphs.count(None)
+        self.assertGreater(english, 0)
+        for language in LANGUAGES:
+            with self.subTest(metainfo=language):
+                self.assertIn(language, summaries)
+                self.assertEqual(paragraphs.count(language), english)
+        words = re.compile(r"\s+")
+        texts = {}
+        for p in component.find("description"):
+            texts.setdefault(p.get(xml_lang), []).append(words.sub(" ", p.text.strip()))
+        for language in LANGUAGES:
+            with self.subTest(translated=language):
+                self.assertFalse(set(texts[language]) & set(texts[None]), "a paragraph left in English")
+
     def test_manual_page_formats_without_warnings(self):
         done = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",
                                self.path("share/man/man1/halvane.1")],
@@ -154,6 +192,7 @@ class Uninstall(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD, PREFIX, LIBDIR, CALC_DIR, calc = sys.argv[1:6]
+    BUILD, PREFIX, LIBDIR, CALC_DIR, calc, languages = sys.argv[1:7]
     CALC_BUILT = calc in ("1", "ON", "TRUE", "YES")
-    unittest.main(argv=[sys.argv[0], *sys.argv[6:]], verbosity=2)
+    LANGUAGES = tuple(filter(None, languages.split(";")))
+    unittest.main(argv=[sys.argv[0], *sys.argv[7:]], verbosity=2)
