@@ -133,9 +133,10 @@ TDlgConfig::TDlgConfig(QWidget* owner)
     LayOutAnchors();
     // The design fits the English mode items; a longer translation, or a
     // larger font, opens the dialog wider by what the items lack (the group
-    // widens with the dialog).
-    const int lack = RG_Mode->sizeHint().width() - RG_Mode->width();
-    if (lack > 0) resize(width() + lack, height());
+    // widens with the dialog), and the dialog is never made narrower.
+    ModeItemsLack = std::max(0, RG_Mode->sizeHint().width() - RG_Mode->width());
+    resize(width() + ModeItemsLack, height());
+    KeepMinimumOuterSize();
     FormResize();
     // Centred on the screen, reckoned with the outer size of the design.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -538,10 +539,11 @@ void TDlgConfig::LayOutAnchors() {
 
 // The minimum is an outer size: the frame comes off it once the window
 // manager has framed the window. Until then the frame counts as none, and
-// the minimum never holds the client above its design size.
+// the minimum never holds the client above its design size, widened by what
+// the mode items lack.
 void TDlgConfig::KeepMinimumOuterSize() {
     QSize frame(0, 0);
     if (isVisible()) frame = frameGeometry().size() - size();
     const TSize minimum = MinimumClientSize({frame.width(), frame.height()});
-    setMinimumSize(minimum.Width, minimum.Height);
+    setMinimumSize(minimum.Width + ModeItemsLack, minimum.Height);
 }

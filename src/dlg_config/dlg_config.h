@@ -129,6 +129,10 @@ private:
 
     Ui::TDlgConfig* ui = nullptr;
     bool CloseAbandoned = false;
+    // How much wider than the design the mode items need the dialog, in a
+    // longer translation or a larger font; the dialog opens and stays at
+    // least that much wider.
+    int ModeItemsLack = 0;
     bool Centred = false;
 };
 

@@ -902,17 +902,26 @@ TEST_F(DlgConfigTest, TheModeItemsKeepTheirWholeTextsInEveryLanguage) {
         DlgConfig = dlg = new TDlgConfig();
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        const QRect group = dlg->RG_Mode->contentsRect();
-        for (QAbstractButton* item : dlg->RG_ModeItems->buttons()) {
-            SCOPED_TRACE(item->text().toStdString());
-            EXPECT_GE(item->width(), item->sizeHint().width());
-            EXPECT_TRUE(group.contains(item->geometry())) << "inside its group";
+        const int opened = dlg->width();
+        // As it opens, and made as narrow as it lets itself be made.
+        for (const char* width : {"opened", "narrowest"}) {
+            SCOPED_TRACE(width);
+            if (width == std::string("narrowest")) {
+                dlg->resize(1, dlg->height());
+                EXPECT_EQ(dlg->width(), opened) << "it opens at its narrowest";
+            }
+            const QRect group = dlg->RG_Mode->contentsRect();
+            for (QAbstractButton* item : dlg->RG_ModeItems->buttons()) {
+                SCOPED_TRACE(item->text().toStdString());
+                EXPECT_GE(item->width(), item->sizeHint().width());
+                EXPECT_TRUE(group.contains(item->geometry())) << "inside its group";
+            }
+            // The field labels end before their fields begin.
+            EXPECT_LE(dlg->LBL_Delay->geometry().right(), dlg->STR_DelayH->geometry().left());
+            EXPECT_LE(dlg->LBL_Time->geometry().right(), dlg->DTP_Time->geometry().left());
+            // Nothing of the options group is pushed out of the dialog.
+            EXPECT_LE(dlg->GRP_Options->mapTo(dlg, QPoint(dlg->GRP_Options->width(), 0)).x(), dlg->width());
         }
-        // The field labels end before their fields begin.
-        EXPECT_LE(dlg->LBL_Delay->geometry().right(), dlg->STR_DelayH->geometry().left());
-        EXPECT_LE(dlg->LBL_Time->geometry().right(), dlg->DTP_Time->geometry().left());
-        // Nothing of the options group is pushed out of the dialog.
-        EXPECT_LE(dlg->GRP_Options->mapTo(dlg, QPoint(dlg->GRP_Options->width(), 0)).x(), dlg->width());
     }
 }
 
