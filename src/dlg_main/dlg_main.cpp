@@ -334,7 +334,7 @@ void TDlgMain::ShowPowerOffWait(bool waiting) {
     BT_Abort->setEnabled(!waiting);
     PB_Progress->setTextVisible(waiting);
     if (!waiting) return;
-    LBL_Wait->setText(tr("Switching off ..."));
+    SetWaitLabelText(tr("Switching off ..."));
     PB_Progress->setFormat(tr("Waiting for the system to answer"));
     // The answer is awaited on this thread: paint now, as no event is
     // handled until it comes.

@@ -154,6 +154,9 @@ private:
     // Every wait is over: show the count and start it, or power off now.
     void CountAfterWait();
     void ShowWaitText();
+    // The text of LBL_Wait: fitted to its line, or with the conditions'
+    // figures in the room of the numbers.
+    void SetWaitLabelText(const QString& text);
     // The window's mode follows the waits attached: the waiting text and a
     // minimize box while one is still to end, else the numbers.
     void ShowWaitMode();

@@ -58,7 +58,9 @@ TCountdownFit::TCountdownFit(const TControls& controls)
       FormWidth(controls.Window->width()),
       FormBarWidth(controls.PB_Progress->width()),
       FormButtonWidth(controls.BT_Abort->width()),
-      FormLabelHeight(controls.LBL_TimeLeft->height()) {}
+      FormLabelHeight(controls.LBL_TimeLeft->height()),
+      FormWaitTop(controls.LBL_Wait->y()),
+      FormWaitHeight(controls.LBL_Wait->height()) {}
 
 void TCountdownFit::SetTimeLeftText(const QString& text) {
     FTimeLeftText = text;
@@ -114,6 +116,22 @@ void TCountdownFit::LayoutAbort() {
     button->setAccessibleName(elided ? WithoutMnemonic(FAbortText) : QString());
     const int buttonWidth = std::min(wanted, room);
     button->setGeometry((C.Window->width() - buttonWidth) / 2, button->y(), buttonWidth, button->height());
+}
+
+void TCountdownFit::SetWaitLine(const QString& text) {
+    QLabel* label = C.LBL_Wait;
+    label->ensurePolished();
+    const bool fits = QFontMetrics(label->font()).horizontalAdvance(text) <= label->width();
+    label->setWordWrap(!fits);
+    // The dots stay on the line of the word they follow.
+    label->setText(fits ? text
+                        : QString(text).replace(QLatin1String(" ..."), QChar(0x00A0) + QLatin1String("...")));
+    // The lines keep the middle of the one line, below the top of the panel's
+    // texts: the numbers they stand in for are hidden meanwhile.
+    const int height =
+        fits ? FormWaitHeight : std::max(FormWaitHeight, label->heightForWidth(label->width()));
+    const int top = std::max(C.LBL_TimeLeft->y(), FormWaitTop + (FormWaitHeight - height) / 2);
+    label->setGeometry(label->x(), top, label->width(), height);
 }
 
 void TCountdownFit::FitToCount(int32_t seconds) {

@@ -42,6 +42,9 @@ public:
     // in the tooltip.
     void SetAbortText(const QString& text);
     const QString& AbortText() const { return FAbortText; }
+    // The one line of LBL_Wait in its large font, centred; a text too wide
+    // for it wraps onto more lines about the same middle.
+    void SetWaitLine(const QString& text);
     // Widens the window beyond its form's width when a count of seconds
     // needs more room than the bar gives.
     void FitToCount(int32_t seconds);
@@ -64,6 +67,8 @@ private:
     int FormBarWidth;
     int FormButtonWidth;
     int FormLabelHeight;
+    int FormWaitTop;
+    int FormWaitHeight;
     int ExtraWidth = 0;
     int BaseHeight = 0;  // the window's height without the warning
 };

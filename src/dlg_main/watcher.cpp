@@ -88,9 +88,16 @@ void TDlgMain::ShowWaitText() {
         text = text.isEmpty() ? shown : text + QLatin1Char('\n') + shown;
         whole = whole.isEmpty() ? lines : whole + QLatin1Char('\n') + lines;
     }
-    LBL_Wait->setText(text);
+    SetWaitLabelText(text);
     LBL_Wait->setToolTip(whole);
     LBL_Wait->setAccessibleName(whole);
+}
+
+void TDlgMain::SetWaitLabelText(const QString& text) {
+    if (Conditions)
+        LBL_Wait->setText(text);
+    else
+        Fit->SetWaitLine(text);
 }
 
 void TDlgMain::ProcessesEnded(QEvent* message) {

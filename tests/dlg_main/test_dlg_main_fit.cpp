@@ -21,6 +21,7 @@
 #include "services/messagebox.h"
 #include "services/texts.h"
 #include "support/countdown_window.h"
+#include "support/language_scope.h"
 
 namespace {
 
@@ -170,6 +171,44 @@ TEST_F(CountdownWindowTest, TheWarningGrowsTheWindowAndGivesItsHeightBack) {
     fit.ShowWarning(QString());
     EXPECT_FALSE(window->LBL_Warning->isVisible());
     EXPECT_EQ(window->height(), formHeight);
+}
+
+// The waiting text in its large font: in every language each of its words
+// stays in view, on one line or wrapped about the middle of that line, above
+// the bar and below the top of the panel's texts.
+TEST_F(CountdownWindowTest, TheWaitingTextKeepsEveryWordInEveryLanguage) {
+    window->show();
+    TCountdownFit fit({window.get(), window->PN_CountDown, window->PB_Progress, window->LBL_TimeLeft,
+                       window->LBL_Wait, window->LBL_HrsV, window->LBL_MinV, window->LBL_SecV,
+                       window->LBL_Sec, window->BT_Abort, window->LBL_Warning});
+    QLabel* label = window->LBL_Wait;
+    const QRect line = label->geometry();
+    bool wrapped = false;
+    for (const char* language : {"en", "it", "de", "fr", "es"}) {
+        const halvane_test::LanguageScope scope(language);
+        for (const char* source :
+             {"Waiting for process ...", "Waiting for processes ...", "Switching off ..."}) {
+            const QString text = QCoreApplication::translate("TDlgMain", source);
+            SCOPED_TRACE(text.toStdString());
+            fit.SetWaitLine(text);
+            const QFontMetrics metrics(label->font());
+            if (metrics.horizontalAdvance(text) <= line.width()) {
+                EXPECT_EQ(label->text(), text);
+                EXPECT_FALSE(label->wordWrap());
+                EXPECT_EQ(label->geometry(), line);
+                continue;
+            }
+            wrapped = true;
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line in view";
+            EXPECT_NEAR(label->geometry().center().y(), line.center().y(), 1);
+            EXPECT_GE(label->y(), window->LBL_TimeLeft->y());
+            EXPECT_LT(label->geometry().bottom(), window->PB_Progress->y());
+            // The dots are not a line of their own.
+            EXPECT_TRUE(label->text().endsWith(QChar(0x00A0) + QLatin1String("...")));
+        }
+    }
+    EXPECT_TRUE(wrapped) << "no text is longer than the line: the wrapping is not tried";
 }
 
 // While the window exists it catches the ending signals; once it is gone

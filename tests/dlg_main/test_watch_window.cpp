@@ -99,7 +99,10 @@ TEST_P(WaitingText, ReplacesTheNumbersAndAddsTheMinimizeBox) {
     ASSERT_TRUE(Watch(ids));
     EXPECT_TRUE(Waiting());
     EXPECT_FALSE(window->LBL_TimeLeft->isVisibleTo(window.get()));
-    EXPECT_EQ(window->LBL_Wait->text(), QString::fromUtf16(c.text));
+    // A text wrapped onto two lines holds its dots to the word before.
+    EXPECT_EQ(QString(window->LBL_Wait->text()).replace(QChar(0x00A0), QLatin1Char(' ')),
+              QString::fromUtf16(c.text));
+    EXPECT_EQ(window->LBL_Wait->accessibleName(), QString::fromUtf16(c.text));
     EXPECT_TRUE(MinimizeBox());
 }
 
