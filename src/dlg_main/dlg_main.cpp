@@ -334,7 +334,11 @@ void TDlgMain::ShowPowerOffWait(bool waiting) {
     BT_Abort->setEnabled(!waiting);
     PB_Progress->setTextVisible(waiting);
     if (!waiting) return;
-    SetWaitLabelText(tr("Switching off ..."));
+    const QString text = tr("Switching off ...");
+    SetWaitLabelText(text);
+    // Not the waiting text it replaces, which named what was awaited.
+    LBL_Wait->setToolTip(QString());
+    LBL_Wait->setAccessibleName(text);
     PB_Progress->setFormat(tr("Waiting for the system to answer"));
     // The answer is awaited on this thread: paint now, as no event is
     // handled until it comes.

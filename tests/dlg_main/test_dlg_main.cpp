@@ -308,13 +308,18 @@ TEST_F(CountdownWindow, ClosedBeforeAQueuedZeroPowerOffRequestsNothing) {
 // that hangs) the window stays on screen and says that it waits.
 TEST_F(CountdownWindow, ShowsThatItWaitsWhileThePowerOffRequestIsAnswered) {
     bool visible = false, waitShown = false, numbersShown = true, abortEnabled = true;
-    QString wait, bar;
+    QString wait, waitName, waitTip, bar;
+    // As a wait for a process by its name leaves the label before the count.
+    window->LBL_Wait->setToolTip(QStringLiteral("Waiting for ffmpeg ..."));
+    window->LBL_Wait->setAccessibleName(QStringLiteral("Waiting for ffmpeg ..."));
     power.OnCall([&] {
         visible = window->isVisible();
         waitShown = window->LBL_Wait->isVisible();
         numbersShown = window->LBL_SecV->isVisible();
         abortEnabled = window->BT_Abort->isEnabled();
         wait = window->LBL_Wait->text();
+        waitName = window->LBL_Wait->accessibleName();
+        waitTip = window->LBL_Wait->toolTip();
         bar = window->PB_Progress->isTextVisible() ? window->PB_Progress->text() : QString();
     });
     Start(1);
@@ -325,6 +330,8 @@ TEST_F(CountdownWindow, ShowsThatItWaitsWhileThePowerOffRequestIsAnswered) {
     EXPECT_FALSE(numbersShown);
     EXPECT_FALSE(abortEnabled) << "a request on its way cannot be taken back";
     EXPECT_EQ(wait, QStringLiteral("Switching off ..."));
+    EXPECT_EQ(waitName, QStringLiteral("Switching off ..."));
+    EXPECT_EQ(waitTip, QString());
     EXPECT_EQ(bar, QStringLiteral("Waiting for the system to answer"));
     EXPECT_FALSE(window->isVisible());
 }
