@@ -126,7 +126,8 @@ else
 	    name=$$(basename $$f); \
 	    echo "== $$f for $(FUZZ_SECONDS) s"; \
 	    mkdir -p build-fuzz/corpus/$$name; \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name fuzz/corpus/$$name \
+	    seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds \
 	        || exit 1; \
 	done
 endif
