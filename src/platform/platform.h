@@ -431,7 +431,10 @@ public:
 // The desktop's idle time, or null (last error set) when it tells none.
 // Linux on X11: the screen-saver extension's idle time (a Wayland desktop's
 // XWayland sees only the input of X programs, so there it is not used);
-// on Wayland, the session's IdleHint and IdleSinceHint from logind.
+// on Wayland, the compositor's idle notification (ext-idle-notify-v1) where
+// it offers one (its idle time counts from the source's opening at the
+// earliest), else the session's IdleHint and IdleSinceHint from logind, which
+// also take over once the compositor's connection is lost.
 // Windows: GetLastInputInfo.
 std::unique_ptr<IdleSource> OpenIdleSource();
 

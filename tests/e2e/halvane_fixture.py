@@ -391,6 +391,15 @@ class HalvaneFixture:
     def inhibitors(self):
         return [tuple(_plain(v) for v in lock) for lock in self.logind_manager().ListInhibitors()]
 
+    def add_idle_session(self, idle_seconds):
+        """A session in logind for whoever asks outside any ("auto"), idle
+        for that many seconds on the monotonic clock."""
+        session = self._mock().AddSession("auto", "seat0", dbus.UInt32(os.getuid()), "tester", True)
+        since = dbus.UInt64(int((time.monotonic() - idle_seconds) * 1e6))
+        self._conn.get_object(LOGIND_NAME, session).UpdateProperties(
+            "org.freedesktop.login1.Session", {"IdleHint": True, "IdleSinceHintMonotonic": since},
+            dbus_interface=MOCK_IFACE)
+
     def emit_logind_signal(self, name, signature, args):
         self._mock().EmitSignal(LOGIND_MANAGER, name, signature, args)
 

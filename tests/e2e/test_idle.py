@@ -6,8 +6,6 @@ import os
 import subprocess
 import time
 
-import dbus
-
 import halvane_fixture as hf
 
 SOCKET = "wayland-halvane"
@@ -80,7 +78,8 @@ class NoIdleTime(hf.HalvaneTestCase):
 
 
 class WaylandIdle(hf.HalvaneTestCase):
-    """On Wayland the idle time is the session's idle hint in logind."""
+    """On Wayland without the compositor's idle notification, the idle time is
+    the session's idle hint in logind."""
 
     def setUp(self):
         super().setUp()
@@ -93,15 +92,8 @@ class WaylandIdle(hf.HalvaneTestCase):
         self.assertTrue(hf.wait_until(lambda: os.path.exists(path), 15), "weston did not start")
 
     def test_the_sessions_idle_hint_starts_the_countdown(self):
-        # The session that logind gives a caller outside any ("auto"), idle
-        # for two minutes on the monotonic clock.
-        mock = dbus.Interface(self.fx._conn.get_object(hf.LOGIND_NAME, "/org/freedesktop/login1"),
-                              "org.freedesktop.DBus.Mock")
-        session = mock.AddSession("auto", "seat0", dbus.UInt32(os.getuid()), "tester", True)
-        since = dbus.UInt64(int((time.monotonic() - 120) * 1e6))
-        self.fx._conn.get_object(hf.LOGIND_NAME, session).UpdateProperties(
-            "org.freedesktop.login1.Session", {"IdleHint": True, "IdleSinceHintMonotonic": since},
-            dbus_interface="org.freedesktop.DBus.Mock")
+        # weston 10 has no idle notifier: the session's hint in logind is asked.
+        self.fx.add_idle_session(120)
         proc = self.fx.launch(["/IDLE", "1", "/DELAYS", "2"], env={"WAYLAND_DISPLAY": SOCKET})
         self.assertTrue(hf.wait_until(self.fx.poweroff_calls, 20), "no PowerOff although idle for two minutes")
         self.assertEqual(hf.wait_exit(proc, 10), 0)

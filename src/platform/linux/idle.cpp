@@ -1,5 +1,6 @@
-// The desktop's idle time: the X screen-saver extension on X11, logind's
-// idle hint of the session on Wayland.
+// The desktop's idle time: the X screen-saver extension on X11; on Wayland
+// the compositor's idle notification where it offers one, else logind's idle
+// hint of the session.
 #include <systemd/sd-bus.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/linux/errno_error.h"
+#include "platform/linux/idle_compositor.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -120,6 +123,26 @@ std::unique_ptr<IdleSource> OpenLoginIdle() {
     return source;
 }
 
+// The compositor's notification while its connection lasts; once that is
+// lost (the compositor went away), logind's hint, asked for then.
+class TCompositorThenLogin : public IdleSource {
+public:
+    explicit TCompositorThenLogin(std::unique_ptr<IdleSource> compositor)
+        : Compositor(std::move(compositor)) {}
+
+    std::optional<int64_t> IdleMs() override {
+        if (Compositor) {
+            if (std::optional<int64_t> idle = Compositor->IdleMs()) return idle;
+            Compositor.reset();
+            Login = OpenLoginIdle();
+        }
+        return Login ? Login->IdleMs() : std::nullopt;
+    }
+
+private:
+    std::unique_ptr<IdleSource> Compositor, Login;
+};
+
 }  // namespace
 
 std::unique_ptr<IdleSource> OpenIdleSource() {
@@ -128,7 +151,10 @@ std::unique_ptr<IdleSource> OpenIdleSource() {
     const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr && WaylandDisplayReachable();
     if (!wayland) {
         if (std::unique_ptr<IdleSource> x11 = OpenX11Idle()) return x11;
+        return OpenLoginIdle();
     }
+    if (std::unique_ptr<IdleSource> compositor = OpenCompositorIdle())
+        return std::make_unique<TCompositorThenLogin>(std::move(compositor));
     return OpenLoginIdle();
 }
 

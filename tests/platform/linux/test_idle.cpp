@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "support/mapped_libraries.h"
 #include "support/private_x_server.h"
 #include "support/scopes.h"
 
@@ -26,6 +27,8 @@ TEST(IdleTime, X11ScreenSaverExtension) {
     halvane_test::EnvScope noWayland("WAYLAND_DISPLAY", nullptr);
     std::unique_ptr<platform::IdleSource> idle = platform::OpenIdleSource();
     ASSERT_NE(idle, nullptr) << platform::LastErrorText();
+    // The Wayland client library is opened for a compositor only.
+    EXPECT_FALSE(halvane_test::LibraryMapped("libwayland-client.so"));
     MovePointer(10, 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const std::optional<int64_t> before = idle->IdleMs();
