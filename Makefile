@@ -110,10 +110,11 @@ bench-windows: windows
 	cc -O2 -o build-windows/bench-floor/mapwait bench/tools/mapwait.c -lX11 -lXdamage
 	/usr/bin/python3 bench/wine_startup.py build-windows
 
-# Every libFuzzer target for FUZZ_SECONDS seconds, one after the other, from
-# the seed corpus in fuzz/corpus. The long mode, FUZZ_RUNS=10000000, runs them
-# all at once to that many runs each and writes their figures into the notes
-# of bench/RESULTS.md (scripts/fuzz-long.py).
+# Every libFuzzer target for FUZZ_SECONDS seconds, JOBS of them at a time
+# (scripts/fuzz-short.sh), from the seed corpus in fuzz/corpus. The long
+# mode, FUZZ_RUNS=10000000, runs them all at once to that many runs each and
+# writes their figures into the notes of bench/RESULTS.md
+# (scripts/fuzz-long.py).
 fuzz:
 	@$(DEPS) build fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DHALVANE_FUZZ=ON -DHALVANE_TESTS=OFF
@@ -121,15 +122,7 @@ fuzz:
 ifneq ($(FUZZ_RUNS),)
 	scripts/fuzz-long.py $(FUZZ_RUNS)
 else
-	@for f in build-fuzz/fuzz/fuzz_*; do \
-	    [ -x "$$f" ] || continue; \
-	    name=$$(basename $$f); \
-	    echo "== $$f for $(FUZZ_SECONDS) s"; \
-	    mkdir -p build-fuzz/corpus/$$name; \
-	    seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds \
-	        || exit 1; \
-	done
+	scripts/fuzz-short.sh $(FUZZ_SECONDS) $(JOBS)
 endif
 
 # Every benchmark beside the floor and the peer, in build-bench; writes bench/RESULTS.md.
