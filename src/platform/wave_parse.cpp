@@ -29,7 +29,8 @@ std::optional<TWaveFormat> ReadFormat(const uint8_t* body) {
 }  // namespace
 
 std::optional<TWave> ParseWave(const uint8_t* wav, size_t size) {
-    if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 || std::memcmp(wav + 8, "WAVE", 4) != 0)
+    if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 ||
+        std::memcmp(wav + 8, "WAVE", 4) != 0)
         return std::nullopt;
     std::optional<TWaveFormat> format;
     size_t pos = 12;

@@ -14,8 +14,8 @@ namespace {
 using platform::ParseWave;
 using platform::TWaveFormat;
 
-// An image put together chunk by chunk; the RIFF length is the real one
-// unless the case says otherwise (the walk does not read it).
+// An image put together chunk by chunk. The RIFF length is a plain 36: the
+// walk does not read it.
 struct TImage {
     std::vector<uint8_t> bytes;
 
@@ -29,7 +29,7 @@ struct TImage {
     }
     static TImage Riff() {
         TImage image;
-        image.Text("RIFF").Le(0, 4).Text("WAVE");
+        image.Text("RIFF").Le(36, 4).Text("WAVE");
         return image;
     }
     // A "fmt " chunk of the given length (16 or more) for the format.
@@ -90,6 +90,16 @@ TEST(WaveParse, TheFormatAndTheWholeFramesOfTheDataChunk) {
          TImage::Riff().Fmt(1, 8000, 8).Chunk("data", 2, 2).Chunk("data", 6, 6),
          {1, 8000, 8},
          2},
+        // Chunks named like the two, but not them, are skipped.
+        {"NearNames",
+         TImage::Riff().Chunk("fmtX", 16, 16).Fmt(1, 8000, 8).Chunk("datX", 4, 4).Chunk("data", 2, 2),
+         {1, 8000, 8},
+         2},
+        // Every byte of a length counts: this one is 16 MiB and 4 bytes.
+        {"ALengthOfFourBytes",
+         TImage::Riff().Fmt(1, 8000, 16).Chunk("data", 0x01000004u, 0x01000010u),
+         {1, 8000, 16},
+         0x01000004u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,22 +114,37 @@ TEST(WaveParse, TheFormatAndTheWholeFramesOfTheDataChunk) {
     }
 }
 
+// A format chunk that declares 15 bytes with the 16 of a good format after
+// its header (the last one its pad byte).
+TImage FormatChunkOfFifteen() {
+    TImage image = TImage::Riff().Fmt(1, 8000, 8);
+    image.bytes[12 + 4] = 15;
+    return image.Chunk("data", 2, 2);
+}
+
 TEST(WaveParse, ImagesThatCannotBePlayedAreRefused) {
     const struct {
         const char* name;
         TImage image;
+        size_t size = 0;  // the bytes given of it, 0 for all: what lies past them must not count
     } cases[] = {
         {"Empty", TImage()},
         {"HeaderOnly", TImage::Riff()},
         {"ShorterThanTheHeader", TImage::Riff().Cut(11)},
         {"NotRiff", TImage().Text("RIFX").Le(0, 4).Text("WAVE").Fmt(1, 8000, 8).Chunk("data", 2, 2)},
         {"NotWave", TImage().Text("RIFF").Le(0, 4).Text("AVI ").Fmt(1, 8000, 8).Chunk("data", 2, 2)},
+        {"WavLikeButNotWave",
+         TImage().Text("RIFF").Le(0, 4).Text("WAVX").Fmt(1, 8000, 8).Chunk("data", 2, 2)},
+        {"SizeCutsTheHeader", TImage::Riff().Fmt(1, 8000, 8).Chunk("data", 2, 2), 11},
         {"DataBeforeTheFormat", TImage::Riff().Chunk("data", 2, 2).Fmt(1, 8000, 8)},
         {"NoDataChunk", TImage::Riff().Fmt(1, 8000, 8)},
         {"NoFormatChunk", TImage::Riff().Chunk("LIST", 4, 4).Chunk("data", 2, 2)},
         {"FormatChunkTooShort", TImage::Riff().Chunk("fmt ", 14, 14).Chunk("data", 2, 2)},
+        {"FormatChunkOfFifteen", FormatChunkOfFifteen()},
         {"FormatChunkCut", TImage::Riff().Fmt(1, 8000, 8).Cut(12 + 8 + 15)},
         {"FloatSamples", TImage::Riff().Fmt(1, 8000, 32, 3).Chunk("data", 4, 4)},
+        // The high byte of the format tag counts: 0x8001 is not PCM.
+        {"TagWithAHighByte", TImage::Riff().Fmt(1, 8000, 16, 0x8001).Chunk("data", 4, 4)},
         {"TwelveBits", TImage::Riff().Fmt(1, 8000, 12).Chunk("data", 4, 4)},
         {"NoBits", TImage::Riff().Fmt(1, 8000, 0).Chunk("data", 4, 4)},
         {"NoChannels", TImage::Riff().Fmt(0, 8000, 16).Chunk("data", 4, 4)},
@@ -136,29 +161,32 @@ TEST(WaveParse, ImagesThatCannotBePlayedAreRefused) {
         // A chunk that claims more than the image holds ends the walk.
         {"ChunkPastTheEnd", TImage::Riff().Fmt(1, 8000, 8).Chunk("LIST", 100, 8).Chunk("data", 2, 2)},
         {"ChunkOfTheLargestLength", TImage::Riff().Chunk("LIST", 0xFFFFFFFFu, 40)},
+        {"ChunkOfTwoGiB", TImage::Riff().Chunk("LIST", 0x80000000u, 0).Fmt(1, 8000, 8).Chunk("data", 2, 2)},
+        // An odd chunk that ends the bytes given, its pad byte past them.
+        {"OddChunkAtTheEnd", TImage::Riff().Chunk("LIST", 3, 4).Fmt(1, 8000, 8).Chunk("data", 2, 2),
+         12 + 8 + 3},
         {"ChunkHeaderCut", TImage::Riff().Fmt(1, 8000, 8).Text("data").Le(2, 3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t>& bytes = c.image.bytes;
-        EXPECT_FALSE(ParseWave(bytes.data(), bytes.size()).has_value());
+        EXPECT_FALSE(ParseWave(bytes.data(), c.size != 0 ? c.size : bytes.size()).has_value());
     }
     EXPECT_FALSE(ParseWave(nullptr, 100).has_value());
 }
 
-TEST(WaveParse, NoByteBeyondTheImageIsRead) {
-    // Every cut of a good image, each in a buffer of exactly its length (a
-    // read past it shows under the sanitizers): the samples taken lie within
-    // the bytes at hand, in whole frames.
-    const TImage image = TImage::Riff().Fmt(1, 8000, 16).Chunk("data", 40, 40);
-    for (size_t size = 0; size <= image.bytes.size(); ++size) {
+TEST(WaveParse, NothingPastTheBytesGivenIsTaken) {
+    // Every cut of a good image, the rest of it still in memory after the
+    // bytes given: the samples taken lie within those bytes, in whole frames.
+    const TImage image = TImage::Riff().Chunk("LIST", 3, 4).Fmt(2, 8000, 16).Chunk("data", 40, 40);
+    const std::vector<uint8_t>& bytes = image.bytes;
+    for (size_t size = 0; size <= bytes.size(); ++size) {
         SCOPED_TRACE(size);
-        const std::vector<uint8_t> cut(image.bytes.begin(), image.bytes.begin() + size);
-        const auto wave = ParseWave(cut.data(), cut.size());
+        const auto wave = ParseWave(bytes.data(), size);
+        ASSERT_EQ(wave.has_value(), size >= bytes.size() - 40 + 4);
         if (!wave) continue;
-        EXPECT_GE(wave->data, cut.data() + 44);
-        EXPECT_LE(wave->data + wave->size, cut.data() + cut.size());
-        EXPECT_EQ(wave->size % 2, 0u);
+        EXPECT_EQ(wave->data, bytes.data() + bytes.size() - 40);
+        EXPECT_EQ(wave->size, (size - (bytes.size() - 40)) / 4 * 4);
     }
 }
 
