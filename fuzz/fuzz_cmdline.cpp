@@ -1,6 +1,9 @@
-// Fuzzes the command line rules: the input's bytes, read as UTF-16 code units,
-// are split into arguments at each NUL unit; the clock and the local-time
-// conversions are fixed, the latter a plain UTC calendar with its own range.
+// Fuzzes the command line rules: the input's bytes after the first, read as
+// UTF-16 code units, are split into arguments at each NUL unit and follow the
+// program's name; the clock and the local-time conversions are fixed, the
+// latter a plain UTC calendar with its own range. A seed in
+// fuzz/corpus/fuzz_cmdline is therefore one byte (0), then the arguments in
+// UTF-16LE with a NUL unit between them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -70,6 +70,8 @@ FILES = [
     "src/platform/utf8.cpp",
     "src/platform/process_names.cpp",
     "src/platform/windows_version.cpp",
+    "src/platform/wave_parse.cpp",
+    "src/platform/wave_parse.h",
 ]
 
 # Quick to build; the standard library's own checks make a fault that reads

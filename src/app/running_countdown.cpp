@@ -29,20 +29,23 @@ QString CountText(int32_t seconds) {
 }
 
 // Opens this run's window beside the first one's, so that both are seen.
-void PlaceBesideHolder(TDlgMain& window, const platform::ScreenRect& holder) {
+void PlaceBesideHolder(TDlgMain& window, const platform::CountdownHolder& holder) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect free = screen->availableGeometry();
     const TRect area{free.left(), free.top(), free.left() + free.width(), free.top() + free.height()};
-    TRect first{holder.left, holder.top, holder.right, holder.bottom};
+    TRect first{holder.frame.left, holder.frame.top, holder.frame.right, holder.frame.bottom};
     if (first.Width() <= 0) {
-        // Its window is not known (Windows, or its dialog is open): it opens
-        // centred, as this one would.
+        // Its window is not known (one that does not answer, or its dialog
+        // is open): it opens centred, as this one would.
         const QPoint centre = screen->geometry().center();
         first = {centre.x() - window.width() / 2, centre.y() - window.height() / 2,
                  centre.x() + window.width() / 2, centre.y() + window.height() / 2};
     }
-    const TPoint at = PlaceBeside(first, window.width(), window.height(), area);
+    // This window's title bar and borders are known only once it shows;
+    // where the first tells its client area (Windows), they are the first's.
+    const TRect client{holder.client.left, holder.client.top, holder.client.right, holder.client.bottom};
+    const TPoint at = PlaceBesideLike(first, client, window.width(), window.height(), area);
     window.move(at.x, at.y);
 }
 
@@ -70,6 +73,9 @@ platform::CountdownHolder TRunningCountdown::Describe() const {
     } else {
         const QRect frame = Window.frameGeometry();
         me.frame = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+        const QRect client = Window.geometry();
+        me.client = {client.left(), client.top(), client.left() + client.width(),
+                     client.top() + client.height()};
         if (Window.LBL_Wait->isVisible()) {
             what = Window.LBL_Wait->text();
         } else {
@@ -112,7 +118,7 @@ std::unique_ptr<TRunningCountdown> TRunningCountdown::Meet(TDlgMain& window) {
         const bool replace = canReplace && choice == 0;
         if (replace && platform::TakeOverCountdownMark(link))
             return std::unique_ptr<TRunningCountdown>(new TRunningCountdown(window, std::move(session)));
-        PlaceBesideHolder(window, holder->frame);
+        PlaceBesideHolder(window, *holder);
     }
     // Beside it (or it ended meanwhile): this one holds the mark when it goes.
     platform::ClaimCountdownMark(link, true);

@@ -514,24 +514,27 @@ BusSlotPtr TakeIdleSuspendLock(BusLink& system, const std::string& who, const st
 // A per-user mark that a Halvane holds while it counts or waits, gone with
 // its process: on Linux the name org.halvane.Countdown on the session bus
 // (session may then not be null), on Windows the named mutex
-// "Local\Halvane.Countdown" (session is null there). Another Halvane asks
+// "Local\Halvane.Countdown", with a message-only window of the serving
+// thread to answer through (session is null there). Another Halvane asks
 // its holder who it is and may ask it to give way.
 struct CountdownHolder {
     uint32_t pid = 0;         // 0: not known
     std::string description;  // UTF-8, in the holder's language; empty: not known
     ScreenRect frame;         // its countdown window's frame; empty: none shown
+    ScreenRect client;        // that window's client area; empty: not known (Linux does not tell it)
 };
 // True when this process holds the mark now. Otherwise another does; with
 // queue this process takes it over when that one ends.
 bool ClaimCountdownMark(BusLink* session, bool queue);
 // The holder's answer, asked with a bound; nullopt when nobody holds the mark.
 std::optional<CountdownHolder> AskCountdownHolder(BusLink* session);
-// Asks the holder to give way and waits (bounded) until this process holds
-// the mark, having queued for it; false when it did not happen in time or the
-// system cannot ask (Windows).
+// Asks the holder (the one AskCountdownHolder described) to give way and
+// waits (bounded) until this process holds the mark, having queued for it;
+// false when it did not happen in time or the holder could not be asked.
 bool TakeOverCountdownMark(BusLink* session);
 // Answers the questions of other Halvanes while this process holds the mark;
-// giveWay runs inside Dispatch when one asks this one to end.
+// giveWay runs inside Dispatch (on Windows inside the calling thread's
+// message loop) when one asks this one to end.
 BusSlotPtr ServeCountdownMark(BusLink* session, std::function<CountdownHolder()> describe,
                               std::function<void()> giveWay);
 

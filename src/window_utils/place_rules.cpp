@@ -95,3 +95,13 @@ TPoint PlaceBeside(const TRect& first, int32_t width, int32_t height, const TRec
     const int32_t x = std::clamp(first.left, area.left, std::max(area.left, area.right - width));
     return {x, y};
 }
+
+TPoint PlaceBesideLike(const TRect& first, const TRect& firstClient, int32_t clientWidth,
+                       int32_t clientHeight, const TRect& area) {
+    int32_t width = clientWidth, height = clientHeight;
+    if (firstClient.Width() > 0 && firstClient.Height() > 0) {
+        width += std::max(first.Width() - firstClient.Width(), 0);
+        height += std::max(first.Height() - firstClient.Height(), 0);
+    }
+    return PlaceBeside(first, width, height, area);
+}

@@ -53,3 +53,9 @@ std::optional<TPoint> CenterFormOn(const TPlacement& place);
 // outer size is width x height.
 constexpr int32_t BesideGap = 8;
 TPoint PlaceBeside(const TRect& first, int32_t width, int32_t height, const TRect& area);
+// PlaceBeside for a window of client size clientWidth x clientHeight whose
+// title bar and borders are not known before it shows: they are taken as
+// the first's (its frame round its client area), as none where the first's
+// client area is not known (empty).
+TPoint PlaceBesideLike(const TRect& first, const TRect& firstClient, int32_t clientWidth,
+                       int32_t clientHeight, const TRect& area);

@@ -147,4 +147,59 @@ TEST(PlaceBeside, BothWindowsAreSeen) {
     }
 }
 
+// At the edges of the area: a second that just fits under or above the
+// first goes there; with room neither way, it goes as far down as it can.
+TEST(PlaceBeside, AtTheEdgesOfTheArea) {
+    const TRect area{0, 0, 1280, 1024};
+    const struct {
+        const char* name;
+        TRect first;
+        TPoint expected;
+    } rows[] = {
+        {"JustFitsUnder", {419, 416, 861, 823}, {419, 831}},
+        {"JustFitsAbove", {419, 201, 861, 900}, {419, 0}},
+        {"NoRoomEitherWay", {419, 100, 861, 900}, {419, 831}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(PlaceBeside(r.first, 442, 193, area), r.expected);
+    }
+}
+
+// The second's title bar and borders, not known before it shows, taken as
+// the first's: its frame round its client area (here 8 wide, 27 high).
+TEST(PlaceBeside, ASecondWithTheFirstsBordersIsSeenWhole) {
+    const TRect area{0, 0, 1280, 1024};
+    const struct {
+        const char* name;
+        TRect first, firstClient;
+        TPoint expected;
+        int32_t outerWidth, outerHeight;  // the second's frame, as it will be
+    } rows[] = {
+        {"Under", {415, 415, 864, 634}, {419, 438, 860, 630}, {415, 642}, 449, 219},
+        // Above, its frame's bottom clear of the first's title bar.
+        {"AboveOneNearTheBottom", {415, 777, 864, 996}, {419, 800, 860, 992}, {415, 550}, 449, 219},
+        {"KeptInsideOnTheRight", {1000, 100, 1449, 319}, {1004, 123, 1445, 315}, {831, 327}, 449, 219},
+        // Without the first's client area, the client size alone, as PlaceBeside.
+        {"ClientNotKnown", {415, 777, 864, 996}, {}, {415, 577}, 441, 192},
+        // A client area larger than the frame adds nothing, nor one the
+        // size of the frame (no title bar, as without a window manager).
+        {"ClientLargerThanTheFrame", {415, 777, 864, 996}, {400, 700, 900, 1000}, {415, 577}, 441, 192},
+        {"NoBorders", {415, 777, 864, 996}, {415, 777, 864, 996}, {415, 577}, 441, 192},
+        {"NoBordersAtTheRightEdge", {839, 777, 1280, 969}, {839, 777, 1280, 969}, {839, 577}, 441, 192},
+        // An empty client area is not known, whichever side is empty; the
+        // smallest one that is not empty counts.
+        {"ClientWithoutHeight", {415, 777, 864, 996}, {419, 800, 860, 800}, {415, 577}, 441, 192},
+        {"ClientWithoutWidth", {415, 777, 864, 996}, {419, 800, 419, 992}, {415, 577}, 441, 192},
+        {"AOnePixelClient", {415, 777, 864, 996}, {419, 800, 420, 801}, {391, 359}, 889, 410},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TPoint at = PlaceBesideLike(r.first, r.firstClient, 441, 192, area);
+        EXPECT_EQ(at, r.expected);
+        EXPECT_TRUE(at.y >= r.first.bottom || at.y + r.outerHeight <= r.first.top);
+        EXPECT_LE(at.x + r.outerWidth, area.right);
+    }
+}
+
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -17,6 +17,7 @@
 
 #include "platform/linux/sound_library.h"
 #include "platform/platform.h"
+#include "platform/wave_parse.h"
 
 namespace platform {
 
@@ -90,67 +91,29 @@ const TCanberra* Canberra() {
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+static_assert(WaveChannelsMax == PA_CHANNELS_MAX && WaveRateMax == PA_RATE_MAX,
+              "the wave reader's limits are the sound server's");
 
-struct TWave {
+// The sound server's sample spec of a WAV image's format.
+pa_sample_spec SampleSpec(const TWaveFormat& format) {
     pa_sample_spec spec{};
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-};
-
-// Walks the RIFF chunks of an integer PCM WAV image. Every length is checked
-// against the bytes at hand; a short data chunk is played as far as it goes.
-bool ParseWave(const TPulseSimple& pa, const uint8_t* wav, size_t size, TWave& wave) {
-    if (wav == nullptr || size < 12 || std::memcmp(wav, "RIFF", 4) != 0 ||
-        std::memcmp(wav + 8, "WAVE", 4) != 0)
-        return false;
-    bool haveFormat = false;
-    unsigned bits = 0;
-    size_t pos = 12;
-    while (size - pos >= 8) {
-        const uint8_t* chunk = wav + pos;
-        const size_t length = Le32(chunk + 4);
-        const size_t available = size - pos - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16 || available < 16) return false;
-            if (Le16(chunk + 8) != 1) return false;  // integer PCM only
-            wave.spec.channels = static_cast<uint8_t>(Le16(chunk + 10));
-            wave.spec.rate = Le32(chunk + 12);
-            bits = Le16(chunk + 22);
-            switch (bits) {
-                case 8:
-                    wave.spec.format = PA_SAMPLE_U8;
-                    break;
-                case 16:
-                    wave.spec.format = PA_SAMPLE_S16LE;
-                    break;
-                case 24:
-                    wave.spec.format = PA_SAMPLE_S24LE;
-                    break;
-                case 32:
-                    wave.spec.format = PA_SAMPLE_S32LE;
-                    break;
-                default:
-                    return false;
-            }
-            if (Le16(chunk + 10) > PA_CHANNELS_MAX || !pa.SampleSpecValid(&wave.spec)) return false;
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) return false;
-            const size_t frame = pa.FrameSize(&wave.spec);
-            wave.data = chunk + 8;
-            wave.size = (length < available ? length : available) / frame * frame;
-            return wave.size > 0;
-        }
-        if (length >= available) return false;
-        pos += 8 + length + (length & 1);  // chunks are padded to an even length
+    spec.channels = static_cast<uint8_t>(format.channels);
+    spec.rate = format.rate;
+    switch (format.bits) {
+        case 8:
+            spec.format = PA_SAMPLE_U8;
+            break;
+        case 16:
+            spec.format = PA_SAMPLE_S16LE;
+            break;
+        case 24:
+            spec.format = PA_SAMPLE_S24LE;
+            break;
+        default:
+            spec.format = PA_SAMPLE_S32LE;
+            break;
     }
-    return false;
+    return spec;
 }
 
 // How long past the sound's own length PlayWaveSync waits for the server.
@@ -198,13 +161,15 @@ void Play(const std::shared_ptr<TPlayback>& playback) {
 // its own instead of holding the caller. Without, the caller goes on at once.
 void PlayWave(const TPulseSimple* api, const uint8_t* wav, size_t size, bool wait) {
     if (api == nullptr) return;
-    TWave wave;
-    if (!ParseWave(*api, wav, size, wave)) return;
+    const std::optional<TWave> wave = ParseWave(wav, size);
+    if (!wave) return;
+    const pa_sample_spec spec = SampleSpec(wave->format);
+    if (!api->SampleSpecValid(&spec)) return;
     auto playback = std::make_shared<TPlayback>();
     playback->pa = api;
-    playback->spec = wave.spec;
-    playback->samples.assign(wave.data, wave.data + wave.size);
-    const auto length = std::chrono::microseconds(api->BytesToUsec(wave.size, &wave.spec));
+    playback->spec = spec;
+    playback->samples.assign(wave->data, wave->data + wave->size);
+    const auto length = std::chrono::microseconds(api->BytesToUsec(wave->size, &spec));
     try {
         std::thread(Play, playback).detach();
     } catch (const std::system_error&) {

@@ -3,11 +3,13 @@ program with its power-off recorded) under Wine, in a private prefix with a
 private display and buses (wine_fixture.py)."""
 
 import os
+import re
 import time
 
 import wine_fixture as wf
 
 POWER_OFF = "0x19 0"  # EWX_SHUTDOWN | EWX_POWEROFF | EWX_FORCEIFHUNG, reason 0
+SECOND_BOX = "Halvane is already running"
 
 
 class Program(wf.WineTestCase):
@@ -105,6 +107,98 @@ class Program(wf.WineTestCase):
         self.assertEqual(wf.wait_exit(child, 10), 0)
         self.assertEqual(wf.wait_exit(proc, 30), 0, "halvane did not end after the process and a second")
         self.assertEqual(self.fx.power_requests(), [POWER_OFF])
+
+    # ------------------------------------------------ a second Halvane
+
+    def _countdown(self, title, seconds="600"):
+        proc = self.fx.launch(["/DELAYS", seconds, "/TITLE", title])
+        window = self.fx.wait_for_window(title)
+        self.assertIsNotNone(window, f"no countdown window {title}")
+        return proc, window
+
+    def _second(self, title):
+        proc = self.fx.launch(["/DELAYS", "300", "/TITLE", title])
+        box = self.fx.wait_for_window(SECOND_BOX)
+        self.assertIsNotNone(box, "no box about the running countdown")
+        return proc, box
+
+    def _end(self, proc, window):
+        self.fx.press_key(window, "Escape")
+        self.assertEqual(wf.wait_exit(proc, 20), 0)
+
+    def test_a_second_names_the_first_and_replace_ends_it_without_a_power_off(self):
+        first, _ = self._countdown("First")
+        (first_pid, _), = self.fx.window_frames("First")
+        second, box = self._second("Second")
+        keep = os.environ.get("HALVANE_SHOTS")
+        if keep:
+            self.fx.screenshot("root", os.path.join(keep, "windows-second-instance.png"))
+        # The box copies its caption and text on Ctrl+C.
+        self.fx.press_key(box, "ctrl+c")
+        text = wf.wait_until(lambda: SECOND_BOX in self.fx.clipboard() and self.fx.clipboard(), 10) or ""
+        said = re.search(r"Halvane is already counting down \(process (\d+)\): \u201cFirst\u201d, "
+                         r"power-off in \d+ m \d\d s, at \d\d:\d\d:\d\d\.", text)
+        self.assertIsNotNone(said, f"the box does not say who runs: {text!r}")
+        self.assertEqual(int(said.group(1)), first_pid)
+        self.assertIn("Replace it with this one, or run this one beside it?", text)
+        self.fx.press_key(box, "Return")  # Replace it, the default
+        self.assertEqual(wf.wait_exit(first, 20), 0, "the first did not give way")
+        window = self.fx.wait_for_window("Second")
+        self.assertIsNotNone(window, "the second did not open")
+        self.assertEqual(self.fx.find_windows("First"), [])
+        self._end(second, window)
+        self.assertEqual(self.fx.power_requests(), [])
+
+    def test_beside_opens_the_second_where_both_are_seen(self):
+        # Under the first, centred as it opens, and above it once it has been
+        # moved near the bottom: the frames as Windows has them (title bars
+        # and borders too) apart, the second's on the screen.
+        for moved_to in (None, 760):
+            with self.subTest(first_at=moved_to):
+                first, first_window = self._countdown("First")
+                if moved_to is not None:
+                    self.fx.xdotool("windowmove", first_window, "419", str(moved_to))
+                    wf.wait_until(lambda: self.fx.window_frames("First")[0][1][1] > moved_to - 40, 10)
+                second, box = self._second("Second")
+                self.fx.press_key(box, "alt+b")  # Run beside it
+                window = self.fx.wait_for_window("Second")
+                self.assertIsNotNone(window, "the second did not open")
+                time.sleep(0.5)
+                one, two = self.fx.window_frames("First", "Second")
+                self.assertIsNotNone(one)
+                self.assertIsNotNone(two)
+                (l1, t1, r1, b1), (l2, t2, r2, b2) = one[1], two[1]
+                self.assertFalse(l1 < r2 and l2 < r1 and t1 < b2 and t2 < b1,
+                                 f"the windows' frames overlap: {one[1]} and {two[1]}")
+                self.assertEqual(t2 > t1, moved_to is None, f"not {'under' if moved_to is None else 'above'} it")
+                self.assertTrue(0 <= l2 and 0 <= t2 and r2 <= 1280 and b2 <= 1024, f"off the screen: {two[1]}")
+                self.assertIsNone(first.poll(), "the first ended")
+                self._end(second, window)
+                self._end(first, first_window)
+        self.assertEqual(self.fx.power_requests(), [])
+
+    def test_cancel_starts_nothing_and_leaves_the_first(self):
+        first, first_window = self._countdown("First")
+        second, box = self._second("Second")
+        self.fx.press_key(box, "Escape")
+        self.assertEqual(wf.wait_exit(second, 20), 0)
+        self.assertEqual(self.fx.find_windows("Second"), [])
+        self.assertIsNone(first.poll(), "the first ended")
+        self._end(first, first_window)
+        self.assertEqual(self.fx.power_requests(), [])
+
+    def test_an_immediate_power_off_is_not_held_back_and_the_mark_goes_with_a_killed_first(self):
+        first, _ = self._countdown("First")
+        now = self.fx.launch(["/DELAYS", "0"])
+        self.assertEqual(wf.wait_exit(now, 30), 0)
+        self.assertEqual(self.fx.power_requests(), [POWER_OFF])
+        self.assertEqual(self.fx.find_windows(SECOND_BOX), [])
+        first.kill()
+        first.wait(10)
+        # Nobody holds the mark now: the next one opens at once.
+        proc, window = self._countdown("Next")
+        self.assertEqual(self.fx.find_windows(SECOND_BOX), [])
+        self._end(proc, window)
 
 
 if __name__ == "__main__":

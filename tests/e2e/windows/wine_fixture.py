@@ -234,6 +234,20 @@ class WineFixture:
             raise FixtureError(f"the child process wrote no id: {line!r}")
         return proc, int(line)
 
+    def window_frames(self, *titles):
+        """For each title, (Windows process id, (left, top, right, bottom))
+        of the top-level window of that title as Windows sees it, or None."""
+        env = self.env()
+        self.check_private(env)
+        path = os.path.join(self.tmp, "frames.txt")
+        with open(path, "w", encoding="utf-8") as out:
+            subprocess.run([self.wine, self.child, "frames", *titles], env=env, stdin=subprocess.DEVNULL,
+                           stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+        with open(path, encoding="utf-8") as f:
+            lines = [line.split() for line in f]
+        frames = [(int(v[0]), tuple(int(n) for n in v[1:5])) if len(v) == 5 else None for v in lines]
+        return frames + [None] * (len(titles) - len(frames))
+
     def power_requests(self):
         """The recorded ExitWindowsEx calls, one "flags reason" string each."""
         try:
