@@ -40,20 +40,37 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-# The files faults are planted in: the sources of the rules library and the
-# pure code of the platform layer. Not yet among them: resource_ids.cpp (a
-# table of resource names) and language_codes.cpp, which only the platform
-# backends' tests reach. A header's constants and constexpr functions are
-# mutated with its source.
+# The files faults are planted in: the sources of the rules library (the
+# pure code of the platform layer among them) and the headers of the rules
+# with values or functions of their own. A header's faults are planted in
+# the lines that carry a rule (header_lines), and run the tests that link an
+# object compiled with the header or are compiled with it. Not among them:
+# platform.h, whose constants are the platform interface's values (error
+# codes, handles, the wait limits), given their meaning by the backends and
+# checked by the backends' tests, and whose every fault rebuilds every
+# program.
 FILES = [
     "src/app/cmdline.cpp",
+    "src/app/cmdline.h",
     "src/app/number_scan.cpp",
+    "src/app/number_scan.h",
+    "src/services/command_error.h",
     "src/dlg_config/config_rules.cpp",
+    "src/dlg_config/config_rules.h",
+    "src/dlg_config/section_typing.cpp",
+    "src/dlg_config/section_typing.h",
     "src/dlg_main/deadline.cpp",
+    "src/dlg_main/deadline.h",
     "src/dlg_main/countdown_display.cpp",
+    "src/dlg_main/countdown_display.h",
     "src/dlg_main/watch_rules.cpp",
+    "src/dlg_main/watch_rules.h",
     "src/dlg_main/name_watch.cpp",
+    "src/dlg_main/name_watch.h",
+    "src/dlg_main/condition_rules.cpp",
+    "src/dlg_main/condition_rules.h",
     "src/dlg_main/power_outlook.cpp",
+    "src/dlg_main/power_outlook.h",
     "src/window_utils/snap_rules.cpp",
     "src/window_utils/snap_rules.h",
     "src/window_utils/place_rules.cpp",
@@ -61,6 +78,8 @@ FILES = [
     "src/window_utils/key_filters.cpp",
     "src/window_utils/key_filters.h",
     "src/window_utils/tile_positions.cpp",
+    "src/window_utils/resource_ids.cpp",
+    "src/window_utils/resource_ids.h",
     "src/dock/dock_rules.cpp",
     "src/dock/dock_rules.h",
     "src/alphaform/fade_steps.cpp",
@@ -70,11 +89,21 @@ FILES = [
     "src/platform/utf8.cpp",
     "src/platform/process_names.cpp",
     "src/platform/windows_version.cpp",
+    "src/platform/windows_version.h",
+    "src/platform/language_codes.cpp",
+    "src/platform/language_codes.h",
+    "src/platform/activity_parse.cpp",
+    "src/platform/ascii_text.h",
 ]
 
 # Quick to build; the standard library's own checks make a fault that reads
 # past the end of a string or a vector abort instead of reading on.
 CXX_FLAGS = "-O0 -g0 -D_GLIBCXX_ASSERTIONS"
+# clang compiles the tests' tables of cases about twice as fast as g++ at
+# -O0, and lld links them faster than the default linker: a fault costs
+# about a second, one in a header that tests include a few. The program's
+# own builds stay with g++.
+COMPILERS = ["-DCMAKE_C_COMPILER=clang", "-DCMAKE_CXX_COMPILER=clang++", "-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld"]
 
 # Test programs of the platform backends never run here, whatever they link.
 BACKEND_TESTS = re.compile(r"/tests/platform/(linux|windows)/")
@@ -265,19 +294,25 @@ def line_key(src, t):
     return src[ls : le if le >= 0 else len(src)].strip()
 
 
-def constexpr_lines(src):
-    """Lines of a header worth planting in: constexpr values and the bodies of
-    constexpr functions."""
+# The lines of a header that carry a rule: a constexpr value, a value that
+# is not zero (a default, an enumerator), or the first line of a function
+# defined in the header, each with the body it opens.
+RULE_LINE = re.compile(r"\bconstexpr\b|=\s*[1-9]|0[xX][0-9A-Fa-f]*[1-9A-Fa-f]|\)\s*(const\s*)?(noexcept\s*)?\{|^\s*inline\b")
+
+
+def header_lines(src):
+    """Lines of a header worth planting in: see RULE_LINE."""
     lines = set()
     inside = 0
     for no, text in enumerate(src.split("\n"), 1):
+        code = text.split("//", 1)[0]
         if inside:
             lines.add(no)
-            inside += text.count("{") - text.count("}")
+            inside += code.count("{") - code.count("}")
             continue
-        if "constexpr" in text:
+        if RULE_LINE.search(code) and not code.lstrip().startswith("#"):
             lines.add(no)
-            depth = text.count("{") - text.count("}")
+            depth = code.count("{") - code.count("}")
             if depth > 0:
                 inside = depth
     return lines
@@ -286,7 +321,7 @@ def constexpr_lines(src):
 def generate(path, src):
     toks = lex(src)
     match = matching(toks)
-    allowed = constexpr_lines(src) if path.endswith(".h") else None
+    allowed = header_lines(src) if path.endswith(".h") else None
     out = []
 
     def add(kind, a, b, repl, what, t):
@@ -473,8 +508,13 @@ class Worker:
             # run built from the copy before it.
             shutil.copyfile(src, dst)
             shutil.copymode(src, dst)
+        compilers = COMPILERS if shutil.which("clang++") and shutil.which("ld.lld") else []
+        # A build configured with another compiler is started afresh.
+        cache = self.build / "CMakeCache.txt"
+        if cache.exists() and (("clang++" in cache.read_text()) != bool(compilers)):
+            shutil.rmtree(self.build)
         r = run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-G", "Ninja",
-                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}"])
+                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}", *compilers])
         if r.returncode != 0:
             sys.exit("configuring the planted-fault build failed:\n" + r.stdout)
 
@@ -521,6 +561,21 @@ def object_of(build, source):
             out = entry.get("output") or re.search(r"-o (\S+)", entry["command"]).group(1)
             return Path(entry["directory"]) / out
     return None
+
+
+def header_users(build):
+    """{header's real path: [objects compiled with it]} from ninja's record of
+    the headers each object was built with."""
+    users, obj = {}, None
+    for line in run(["ninja", "-C", str(build), "-t", "deps"]).stdout.splitlines():
+        if not line.strip():
+            continue
+        if not line.startswith(" "):
+            obj = build / line.split(":")[0]
+            continue
+        header = os.path.realpath(os.path.join(build, line.strip()))
+        users.setdefault(header, []).append(obj)
+    return users
 
 
 # ------------------------------------------------------------- the run
@@ -606,14 +661,26 @@ def main():
         if r.returncode != 0:
             sys.exit(f"{name} fails before any fault is planted:\n{r.stdout[-4000:]}")
 
+    # A source's tests are those that link its object; a header's, those
+    # that link an object compiled with it, or are compiled with it.
+    compiled_with = header_users(workers[0].build)
     relevant = {}
     for f in files:
-        source = f if f.endswith(".cpp") else f[:-2] + ".cpp"
-        obj = object_of(workers[0].build, workers[0].tree / source)
-        symbols = defined_symbols(obj) if obj else set()
-        relevant[f] = sorted(n for n, s in exe_symbols.items() if symbols & s)
+        if f.endswith(".cpp"):
+            objects = [object_of(workers[0].build, workers[0].tree / f)]
+        else:
+            objects = compiled_with.get(os.path.realpath(workers[0].tree / f), [])
+        users = set()
+        for obj in filter(None, objects):
+            own = re.search(r"/CMakeFiles/([^/]+)\.dir/", str(obj))
+            if own and own.group(1) in exe_symbols:
+                users.add(own.group(1))
+                continue
+            symbols = defined_symbols(obj)
+            users |= {n for n, s in exe_symbols.items() if symbols & s}
+        relevant[f] = sorted(users)
         if not relevant[f]:
-            sys.exit(f"no unit test links {source} ({obj}, {len(symbols)} symbols)")
+            sys.exit(f"no unit test links {f} or an object compiled with it ({len(objects)} objects)")
 
     queue = sorted(mutants, key=lambda m: (m.path, m.start))
     lock = threading.Lock()
