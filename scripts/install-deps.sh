@@ -27,7 +27,7 @@ man-db" ;;
         format) echo "clang-format" ;;
         fuzz) echo "clang libclang-rt-dev" ;;
         package) echo "debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream" ;;
-        mutate) echo "ninja-build binutils clang lld" ;;
+        mutate) echo "ninja-build binutils clang" ;;
         *) return 1 ;;
     esac
 }

@@ -100,10 +100,12 @@ FILES = [
 # past the end of a string or a vector abort instead of reading on.
 CXX_FLAGS = "-O0 -g0 -D_GLIBCXX_ASSERTIONS"
 # clang compiles the tests' tables of cases about twice as fast as g++ at
-# -O0, and lld links them faster than the default linker: a fault costs
-# about a second, one in a header that tests include a few. The program's
-# own builds stay with g++.
-COMPILERS = ["-DCMAKE_C_COMPILER=clang", "-DCMAKE_CXX_COMPILER=clang++", "-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld"]
+# -O0: a fault costs about a second, one in a header that tests include a
+# few. The program's own builds stay with g++. The linker stays the
+# system's: lld takes an archive's object for a symbol that a later archive
+# wants (the string functions clang emits in every object), so every test
+# program would link every rule and run for every fault.
+COMPILERS = ["-DCMAKE_C_COMPILER=clang", "-DCMAKE_CXX_COMPILER=clang++"]
 
 # Test programs of the platform backends never run here, whatever they link.
 BACKEND_TESTS = re.compile(r"/tests/platform/(linux|windows)/")
@@ -508,13 +510,14 @@ class Worker:
             # run built from the copy before it.
             shutil.copyfile(src, dst)
             shutil.copymode(src, dst)
-        compilers = COMPILERS if shutil.which("clang++") and shutil.which("ld.lld") else []
+        compilers = COMPILERS if shutil.which("clang++") else []
         # A build configured with another compiler is started afresh.
         cache = self.build / "CMakeCache.txt"
         if cache.exists() and (("clang++" in cache.read_text()) != bool(compilers)):
             shutil.rmtree(self.build)
         r = run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-G", "Ninja",
-                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}", *compilers])
+                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}",
+                 "-DCMAKE_EXE_LINKER_FLAGS=", *compilers])
         if r.returncode != 0:
             sys.exit("configuring the planted-fault build failed:\n" + r.stdout)
 
