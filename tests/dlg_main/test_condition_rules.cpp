@@ -210,6 +210,24 @@ TEST(IdleRules, MetOnceTheIdleTimeReachesTheNeed) {
         EXPECT_EQ(watch.Met(), look.met);
         EXPECT_EQ(watch.NextLookMs(), look.nextLookMs);
     }
+    // An idle time the desktop could not tell is input just now.
+    watch.Observe(7000);
+    watch.Observe(std::nullopt);
+    EXPECT_EQ(watch.Idle(), 0);
+}
+
+// A look every five seconds while waiting; with /IDLE every second while
+// the countdown runs, and at the moment the need would be reached.
+TEST(IdleRules, TheNextLookOfTheWait) {
+    EXPECT_EQ(condition_rules::NextLookMs(std::nullopt, false), 5000);
+    EXPECT_EQ(condition_rules::NextLookMs(std::nullopt, true), 5000);
+    std::optional<TIdleWatch> idle{TIdleWatch(180000)};
+    idle->Observe(178500);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, false), 1500);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, true), 1000);
+    idle->Observe(0);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, false), 5000);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, true), 1000);
 }
 
 TEST(ConditionFigures, RoundedDownAndTheMinutesStopAtTheNeed) {
