@@ -35,6 +35,7 @@ import subprocess
 import sys
 import threading
 import time
+import traceback
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -486,7 +487,8 @@ def equivalents():
 
 
 def run(cmd, **kw):
-    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+    # A fault may make a program print any bytes.
+    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace", **kw)
 
 
 class Worker:
@@ -689,39 +691,49 @@ def main():
     lock = threading.Lock()
     done = [0]
 
-    def work(w):
-        current = {}
-        while True:
-            with lock:
-                if not queue:
-                    break
-                m = queue.pop(0)
-            original = (ROOT / m.path).read_text()
-            text = original[: m.start] + m.replacement + original[m.end :]
-            (w.tree / m.path).write_text(text)
+    def plant(w, m):
+        original = (ROOT / m.path).read_text()
+        text = original[: m.start] + m.replacement + original[m.end :]
+        (w.tree / m.path).write_text(text)
+        try:
             t0 = time.time()
             names = relevant[m.path]
             r = w.ninja(names)
-            if r.returncode != 0:
-                m.outcome = "not compiled"
-            else:
-                m.outcome = "survived"
-                for name in names:
-                    command, env = tests[name]
-                    # Each worker runs the programs of its own build.
-                    command = [c.replace(str(workers[0].build), str(w.build)) for c in command]
-                    env = {k: v.replace(str(workers[0].build), str(w.build)) for k, v in env.items()}
-                    limit = 10 * baseline[name] + 3
-                    try:
-                        r = run(command + ["--gtest_fail_fast"], env={**os.environ, **env}, cwd=w.build, timeout=limit)
-                        failed = r.returncode != 0
-                    except subprocess.TimeoutExpired:
-                        failed = True
-                    if failed:
-                        m.outcome = "caught"
-                        break
-            m.seconds = time.time() - t0
+            outcome = "not compiled" if r.returncode != 0 else "survived"
+            for name in names if outcome == "survived" else []:
+                command, env = tests[name]
+                # Each worker runs the programs of its own build.
+                command = [c.replace(str(workers[0].build), str(w.build)) for c in command]
+                env = {k: v.replace(str(workers[0].build), str(w.build)) for k, v in env.items()}
+                limit = 10 * baseline[name] + 3
+                try:
+                    r = run(command + ["--gtest_fail_fast"], env={**os.environ, **env}, cwd=w.build, timeout=limit)
+                    failed = r.returncode != 0
+                except subprocess.TimeoutExpired:
+                    failed = True
+                if failed:
+                    outcome = "caught"
+                    break
+            m.outcome, m.seconds = outcome, time.time() - t0
+        finally:
             (w.tree / m.path).write_text(original)
+
+    # A fault that could not be tried ends the run: counted as anything, it
+    # would make the report wrong.
+    broken = []
+
+    def work(w):
+        while True:
+            with lock:
+                if not queue or broken:
+                    break
+                m = queue.pop(0)
+            try:
+                plant(w, m)
+            except Exception:
+                with lock:
+                    broken.append(f"{m.key}:\n{traceback.format_exc()}")
+                break
             with lock:
                 done[0] += 1
                 if done[0] % 50 == 0:
@@ -732,6 +744,8 @@ def main():
         t.start()
     for t in threads:
         t.join()
+    if broken:
+        sys.exit("the run stopped, as a fault could not be tried: " + broken[0])
     # Leave the copies as the tree is.
     for w in workers:
         w.ninja(names)
