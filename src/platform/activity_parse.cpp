@@ -31,8 +31,8 @@ std::string_view NextWord(std::string_view& text) {
     return word;
 }
 
+// Decimal digits and nothing else; from_chars refuses an empty word too.
 bool ToNumber(std::string_view word, uint64_t& value) {
-    if (word.empty()) return false;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc{} && end == word.data() + word.size();
 }

@@ -228,6 +228,7 @@ TEST(NoticeDue, AtFiveMinutesAndAtOneMinuteLeft) {
         {"JumpIntoTheLastFiveMinutes", 4000, 200, TNotice::First},
         {"JumpIntoTheLastMinute", 4000, 30, TNotice::Last},
         {"JumpPastTheFirstIntoTheLast", 290, 10, TNotice::Last},
+        {"JumpToOneMinuteExactly", 4000, 60, TNotice::Last},
         // A wait that starts at or under a notice's time never reaches it.
         {"StartedAtFiveMinutes", 300, 300, TNotice::None},
         {"StartedAtOneMinute", 60, 59, TNotice::None},

@@ -12,25 +12,26 @@ namespace {
 
 TEST(SameIgnoringCase, OnlyTheTwentySixLettersHaveTwoCases) {
     const struct {
+        const char* name;
         std::u16string a, b;
         bool same;
     } cases[] = {
-        {u"/HELP", u"/help", true},
-        {u"AZ", u"az", true},
-        {u"Notepad.EXE", u"notepad.exe", true},
-        {u"", u"", true},
+        {"Option", u"/HELP", u"/help", true},
+        {"FirstAndLastLetters", u"AZ", u"az", true},
+        {"ImageName", u"Notepad.EXE", u"notepad.exe", true},
+        {"Empty", u"", u"", true},
         // Next to the letters: @ [ ` { are no letters, whatever their codes.
-        {u"@", u"`", false},
-        {u"[", u"{", false},
+        {"AtAndBacktick", u"@", u"`", false},
+        {"Brackets", u"[", u"{", false},
         // The first characters count too.
-        {u"Ab", u"xb", false},
-        {u"abc", u"abd", false},
-        {u"abc", u"abcd", false},
+        {"FirstDiffers", u"Ab", u"xb", false},
+        {"LastDiffers", u"abc", u"abd", false},
+        {"Longer", u"abc", u"abcd", false},
         // Letters outside ASCII keep their case.
-        {u"\u00c9", u"\u00e9", false},
+        {"EAcute", u"\u00c9", u"\u00e9", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.a.begin(), c.a.end()) + " / " + std::string(c.b.begin(), c.b.end()));
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same);
         EXPECT_EQ(SameIgnoringCase(c.b, c.a), c.same);
     }
