@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Planted-fault run over the rules and the pure parts of the platform layer.
 
-Plants one fault at a time in a copy of the tree, rebuilds the object it is
-in and the unit-test programs that link it, runs those programs and counts
-the fault as caught when one of them fails (or hangs). The faults:
+Plants one fault at a time in a copy of the tree, and builds and runs the
+unit-test programs that link the object it is in (for a header, an object
+compiled with it) one after the other, the file's own test first, until one
+fails (or hangs): the fault is then caught. The faults:
 
   cmp      a comparison made strict or inclusive, or flipped (< <= > >=),
            an equality turned round (== !=)
@@ -15,7 +16,7 @@ the fault as caught when one of them fails (or hangs). The faults:
   return   a return under an if removed
   planted  the faults listed by hand in tests/mutants-planted.txt
 
-A fault that does not compile is not counted. The faults that no behaviour
+A fault that does not compile in a program built for it is not counted. The faults that no behaviour
 can tell apart from the code are listed, each with the reason, in
 tests/mutants-equivalent.txt, and are counted apart. The result goes to
 tests/mutants.md.
@@ -26,6 +27,7 @@ the windows, none of the platform backends, no end-to-end test.
 """
 
 import argparse
+import importlib.util
 import json
 import os
 import random
@@ -41,61 +43,35 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-# The files faults are planted in: the sources of the rules library (the
-# pure code of the platform layer among them) and the headers of the rules
-# with values or functions of their own. A header's faults are planted in
-# the lines that carry a rule (header_lines), and run the tests that link an
-# object compiled with the header or are compiled with it. Not among them:
-# platform.h, whose constants are the platform interface's values (error
-# codes, handles, the wait limits), given their meaning by the backends and
-# checked by the backends' tests, and whose every fault rebuilds every
-# program.
-FILES = [
-    "src/app/cmdline.cpp",
-    "src/app/cmdline.h",
-    "src/app/number_scan.cpp",
-    "src/app/number_scan.h",
-    "src/services/command_error.h",
-    "src/dlg_config/config_rules.cpp",
-    "src/dlg_config/config_rules.h",
-    "src/dlg_config/section_typing.cpp",
-    "src/dlg_config/section_typing.h",
-    "src/dlg_main/deadline.cpp",
-    "src/dlg_main/deadline.h",
-    "src/dlg_main/countdown_display.cpp",
-    "src/dlg_main/countdown_display.h",
-    "src/dlg_main/watch_rules.cpp",
-    "src/dlg_main/watch_rules.h",
-    "src/dlg_main/name_watch.cpp",
-    "src/dlg_main/name_watch.h",
-    "src/dlg_main/condition_rules.cpp",
-    "src/dlg_main/condition_rules.h",
-    "src/dlg_main/power_outlook.cpp",
-    "src/dlg_main/power_outlook.h",
-    "src/window_utils/snap_rules.cpp",
-    "src/window_utils/snap_rules.h",
-    "src/window_utils/place_rules.cpp",
-    "src/window_utils/place_rules.h",
-    "src/window_utils/key_filters.cpp",
-    "src/window_utils/key_filters.h",
-    "src/window_utils/tile_positions.cpp",
-    "src/window_utils/resource_ids.cpp",
-    "src/window_utils/resource_ids.h",
-    "src/dock/dock_rules.cpp",
-    "src/dock/dock_rules.h",
-    "src/alphaform/fade_steps.cpp",
-    "src/platform/perf_block.cpp",
-    "src/platform/perf_block.h",
-    "src/dlg_config/perf_data.cpp",
-    "src/platform/utf8.cpp",
-    "src/platform/process_names.cpp",
-    "src/platform/windows_version.cpp",
-    "src/platform/windows_version.h",
-    "src/platform/language_codes.cpp",
-    "src/platform/language_codes.h",
-    "src/platform/activity_parse.cpp",
-    "src/platform/ascii_text.h",
-]
+# The files faults are planted in: every source of the rules library (the
+# pure code of the platform layer among them), as scripts/check-includes.py
+# finds the tiers, and the headers of the rules with lines that carry a rule
+# (header_lines). A header's faults run the tests that link an object
+# compiled with it or are compiled with it. Not among them:
+NOT_PLANTED = {
+    "src/platform/platform.h": "its constants are the platform interface's values (error codes, handles, the "
+    "wait limits), given their meaning by the backends and checked by the backends' tests; a fault in it "
+    "rebuilds every program",
+}
+
+
+def rules_files():
+    """The files of the rules' tier that faults are planted in, by path."""
+    spec = importlib.util.spec_from_file_location("check_includes", ROOT / "scripts" / "check-includes.py")
+    tiers = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tiers)
+    src = str(ROOT / "src")
+    listed, _ = tiers.listed_sources(src)
+    tier, _ = tiers.tiers_of_files(src, listed)
+    files = []
+    for path, name in sorted(tier.items()):
+        f = f"src/{path}"
+        if name != "rules" or f in NOT_PLANTED:
+            continue
+        if f.endswith(".cpp") or header_lines((ROOT / f).read_text()):
+            files.append(f)
+    return files
+
 
 # Quick to build; the standard library's own checks make a fault that reads
 # past the end of a string or a vector abort instead of reading on.
@@ -586,11 +562,23 @@ def header_users(build):
 # ------------------------------------------------------------- the run
 
 
+def sample_size(args, path):
+    """The most faults planted in a file; 0 for every one."""
+    if not args.per_file:
+        return 0
+    return args.per_header or args.per_file if path.endswith(".h") else args.per_file
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--jobs", type=int, default=2, help="faults built and tested at once (default 2)")
     ap.add_argument("--seed", type=int, default=29, help="seed of the sample (default 29)")
-    ap.add_argument("--per-file", type=int, default=80, help="at most this many faults a file, sampled (0: all; default 80)")
+    # A fault in a header rebuilds every object compiled with it, several
+    # times the cost of one in a source: headers are sampled thinner.
+    ap.add_argument("--per-file", type=int, default=50,
+                    help="at most this many faults a source file, sampled (0: all; default 50)")
+    ap.add_argument("--per-header", type=int, default=12,
+                    help="at most this many faults a header, sampled (0: as --per-file; default 12)")
     ap.add_argument("--build", default=str(ROOT / "build-mutate"), help="build folder (default build-mutate)")
     ap.add_argument("--report", default=str(ROOT / "tests" / "mutants.md"), help="where the result goes")
     ap.add_argument("--kinds", default="", help="only these kinds of fault, with commas (cmp,const,...,planted)")
@@ -600,21 +588,23 @@ def main():
     ap.add_argument("files", nargs="*", help="only these files (paths from the top of the tree)")
     args = ap.parse_args()
 
-    files = args.files or FILES
+    every_file = rules_files()
+    files = args.files or every_file
     for f in files:
-        if f not in FILES:
+        if f not in every_file:
             sys.exit(f"{f} is not one of the files of the rules this run plants faults in")
     mutants = []
     every_key = {m.key for m in planted(None)}
-    for f in FILES:
+    for f in every_file:
         every_key |= {m.key for m in generate(f, (ROOT / f).read_text())}
     for f in files:
         found = generate(f, (ROOT / f).read_text())
-        if args.per_file and len(found) > args.per_file:
+        limit = sample_size(args, f)
+        if limit and len(found) > limit:
             # Each file draws from a generator of its own, so that a change in
             # one file leaves the sample of the others as it was.
             rng = random.Random(f"{args.seed}:{f}")
-            found = sorted(rng.sample(found, args.per_file), key=lambda m: (m.start, m.kind))
+            found = sorted(rng.sample(found, limit), key=lambda m: (m.start, m.kind))
         mutants += found
     mutants += planted(set(files) if args.files else None)
     if args.kinds:
@@ -631,6 +621,7 @@ def main():
         last = json.loads(results.read_text())
         mutants = [Mutant(**m) for m in last["mutants"]]
         args.per_file, args.seed, args.commit = last["per_file"], last["seed"], last.get("commit", "")
+        args.per_header = last.get("per_header", 0)
         finish(args, last["files"], mutants, known, last["relevant"], last["seconds"], last["jobs"], every_key)
         return
 
@@ -683,9 +674,16 @@ def main():
                 continue
             symbols = defined_symbols(obj)
             users |= {n for n, s in exe_symbols.items() if symbols & s}
-        relevant[f] = sorted(users)
-        if not relevant[f]:
+        if not users:
             sys.exit(f"no unit test links {f} or an object compiled with it ({len(objects)} objects)")
+        # The tests of the file itself first, those compiled with its header
+        # next, then the quickest: most faults are caught by the first, and
+        # the others are then neither built nor run.
+        stem = Path(f).stem
+        header = os.path.realpath(workers[0].tree / (f[: -len(".cpp")] + ".h" if f.endswith(".cpp") else f))
+        direct = {re.search(r"/CMakeFiles/([^/]+)\.dir/", str(o)).group(1)
+                  for o in compiled_with.get(header, []) if re.search(r"/CMakeFiles/([^/]+)\.dir/", str(o))}
+        relevant[f] = sorted(users, key=lambda n: (n != f"test_{stem}", n not in direct, baseline[n], n))
 
     queue = sorted(mutants, key=lambda m: (m.path, m.start))
     lock = threading.Lock()
@@ -698,9 +696,13 @@ def main():
         try:
             t0 = time.time()
             names = relevant[m.path]
-            r = w.ninja(names)
-            outcome = "not compiled" if r.returncode != 0 else "survived"
-            for name in names if outcome == "survived" else []:
+            outcome = "survived"
+            for name in names:
+                # Each program is built only when the ones before it let the
+                # fault pass.
+                if w.ninja([name]).returncode != 0:
+                    outcome = "not compiled"
+                    break
                 command, env = tests[name]
                 # Each worker runs the programs of its own build.
                 command = [c.replace(str(workers[0].build), str(w.build)) for c in command]
@@ -752,7 +754,7 @@ def main():
 
     elapsed = time.time() - started
     results.write_text(json.dumps({"files": files, "relevant": relevant, "seconds": elapsed, "jobs": args.jobs,
-                                   "per_file": args.per_file, "seed": args.seed, "commit": commit,
+                                   "per_file": args.per_file, "per_header": args.per_header, "seed": args.seed, "commit": commit,
                                    "mutants": [vars(m) for m in mutants]}))
     args.commit = commit
     finish(args, files, mutants, known, relevant, elapsed, args.jobs, every_key)
@@ -793,8 +795,11 @@ def write_report(args, files, mutants, known, relevant, elapsed, jobs):
         "written by hand in tests/mutants-planted.txt.",
         "",
         f"Last run: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {jobs} jobs, "
-        + (f"{args.per_file} faults a file sampled with seed {args.seed}" if args.per_file else "every fault")
+        + (f"{args.per_file} faults a source file and {sample_size(args, 'x.h')} a header sampled with seed {args.seed}"
+           if args.per_file else "every fault")
         + f", {elapsed / 60:.1f} minutes, on {args.commit or 'a commit not recorded'}.",
+        "",
+        "Not planted: " + "; ".join(f"`{f}`, as {why}" for f, why in NOT_PLANTED.items()) + ".",
         "",
         "Caught: a unit test failed or hung. Equivalent: survived, and no behaviour can tell it from the code.",
         "Score: caught among the faults that compiled and are not equivalent.",
