@@ -134,7 +134,7 @@ bench: deps
 # (scripts/mutate.py). Run before a change to the rules is called done; not
 # part of CI. MUTATE_ARGS='--per-file 0' plants every fault instead of a sample.
 mutate:
-	@$(DEPS) build office test ninja-build binutils
+	@$(DEPS) build office test mutate
 	python3 scripts/mutate.py --jobs $(MUTATE_JOBS) $(MUTATE_ARGS)
 
 format:

@@ -8,6 +8,7 @@
 #   format   clang-format (make format, make format-check)
 #   fuzz     clang and its fuzzing runtime (make fuzz)
 #   package  the Debian package's tools (make deb)
+#   mutate   the planted-fault run's build tools (make mutate)
 # With no group named, every group. A word "a|b" is satisfied by either
 # package and installs a when neither is there: LibreOffice Calc without a
 # user interface (what the tests need) conflicts with the desktop's full one,
@@ -27,10 +28,11 @@ man-db" ;;
         format) echo "clang-format" ;;
         fuzz) echo "clang libclang-rt-dev" ;;
         package) echo "debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream" ;;
+        mutate) echo "ninja-build binutils clang" ;;
         *) return 1 ;;
     esac
 }
-ALL_GROUPS="build office test wine format fuzz package"
+ALL_GROUPS="build office test wine format fuzz package mutate"
 
 PACKAGES=""
 groups=""

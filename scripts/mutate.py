@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Planted-fault run over the rules and the pure parts of the platform layer.
 
-Plants one fault at a time in a copy of the tree, rebuilds the object it is
-in and the unit-test programs that link it, runs those programs and counts
-the fault as caught when one of them fails (or hangs). The faults:
+Plants one fault at a time in a copy of the tree, and builds and runs the
+unit-test programs that link the object it is in (for a header, an object
+compiled with it) one after the other, the file's own test first, until one
+fails (or hangs): the fault is then caught. The faults:
 
   cmp      a comparison made strict or inclusive, or flipped (< <= > >=),
            an equality turned round (== !=)
@@ -15,7 +16,7 @@ the fault as caught when one of them fails (or hangs). The faults:
   return   a return under an if removed
   planted  the faults listed by hand in tests/mutants-planted.txt
 
-A fault that does not compile is not counted. The faults that no behaviour
+A fault that does not compile in a program built for it is not counted. The faults that no behaviour
 can tell apart from the code are listed, each with the reason, in
 tests/mutants-equivalent.txt, and are counted apart. The result goes to
 tests/mutants.md.
@@ -26,6 +27,7 @@ the windows, none of the platform backends, no end-to-end test.
 """
 
 import argparse
+import importlib.util
 import json
 import os
 import random
@@ -35,48 +37,52 @@ import subprocess
 import sys
 import threading
 import time
+import traceback
 from dataclasses import dataclass, field
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 
-# The files faults are planted in: the sources of the rules library and the
-# pure code of the platform layer. Not yet among them: resource_ids.cpp (a
-# table of resource names) and language_codes.cpp, which only the platform
-# backends' tests reach. A header's constants and constexpr functions are
-# mutated with its source.
-FILES = [
-    "src/app/cmdline.cpp",
-    "src/app/number_scan.cpp",
-    "src/dlg_config/config_rules.cpp",
-    "src/dlg_main/deadline.cpp",
-    "src/dlg_main/countdown_display.cpp",
-    "src/dlg_main/watch_rules.cpp",
-    "src/dlg_main/name_watch.cpp",
-    "src/dlg_main/power_outlook.cpp",
-    "src/window_utils/snap_rules.cpp",
-    "src/window_utils/snap_rules.h",
-    "src/window_utils/place_rules.cpp",
-    "src/window_utils/place_rules.h",
-    "src/window_utils/key_filters.cpp",
-    "src/window_utils/key_filters.h",
-    "src/window_utils/tile_positions.cpp",
-    "src/dock/dock_rules.cpp",
-    "src/dock/dock_rules.h",
-    "src/alphaform/fade_steps.cpp",
-    "src/platform/perf_block.cpp",
-    "src/platform/perf_block.h",
-    "src/dlg_config/perf_data.cpp",
-    "src/platform/utf8.cpp",
-    "src/platform/process_names.cpp",
-    "src/platform/windows_version.cpp",
-    "src/platform/wave_parse.cpp",
-    "src/platform/wave_parse.h",
-]
+# The files faults are planted in: every source of the rules library (the
+# pure code of the platform layer among them), as scripts/check-includes.py
+# finds the tiers, and the headers of the rules with lines that carry a rule
+# (header_lines). A header's faults run the tests that link an object
+# compiled with it or are compiled with it. Not among them:
+NOT_PLANTED = {
+    "src/platform/platform.h": "its constants are the platform interface's values (error codes, handles, the "
+    "wait limits), given their meaning by the backends and checked by the backends' tests; a fault in it "
+    "rebuilds every program",
+}
+
+
+def rules_files():
+    """The files of the rules' tier that faults are planted in, by path."""
+    spec = importlib.util.spec_from_file_location("check_includes", ROOT / "scripts" / "check-includes.py")
+    tiers = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(tiers)
+    src = str(ROOT / "src")
+    listed, _ = tiers.listed_sources(src)
+    tier, _ = tiers.tiers_of_files(src, listed)
+    files = []
+    for path, name in sorted(tier.items()):
+        f = f"src/{path}"
+        if name != "rules" or f in NOT_PLANTED:
+            continue
+        if f.endswith(".cpp") or header_lines((ROOT / f).read_text()):
+            files.append(f)
+    return files
+
 
 # Quick to build; the standard library's own checks make a fault that reads
 # past the end of a string or a vector abort instead of reading on.
 CXX_FLAGS = "-O0 -g0 -D_GLIBCXX_ASSERTIONS"
+# clang compiles the tests' tables of cases about twice as fast as g++ at
+# -O0: a fault costs about a second, one in a header that tests include a
+# few. The program's own builds stay with g++. The linker stays the
+# system's: lld takes an archive's object for a symbol that a later archive
+# wants (the string functions clang emits in every object), so every test
+# program would link every rule and run for every fault.
+COMPILERS = ["-DCMAKE_C_COMPILER=clang", "-DCMAKE_CXX_COMPILER=clang++"]
 
 # Test programs of the platform backends never run here, whatever they link.
 BACKEND_TESTS = re.compile(r"/tests/platform/(linux|windows)/")
@@ -267,19 +273,25 @@ def line_key(src, t):
     return src[ls : le if le >= 0 else len(src)].strip()
 
 
-def constexpr_lines(src):
-    """Lines of a header worth planting in: constexpr values and the bodies of
-    constexpr functions."""
+# The lines of a header that carry a rule: a constexpr value, a value that
+# is not zero (a default, an enumerator), or the first line of a function
+# defined in the header, each with the body it opens.
+RULE_LINE = re.compile(r"\bconstexpr\b|=\s*[1-9]|0[xX][0-9A-Fa-f]*[1-9A-Fa-f]|\)\s*(const\s*)?(noexcept\s*)?\{|^\s*inline\b")
+
+
+def header_lines(src):
+    """Lines of a header worth planting in: see RULE_LINE."""
     lines = set()
     inside = 0
     for no, text in enumerate(src.split("\n"), 1):
+        code = text.split("//", 1)[0]
         if inside:
             lines.add(no)
-            inside += text.count("{") - text.count("}")
+            inside += code.count("{") - code.count("}")
             continue
-        if "constexpr" in text:
+        if RULE_LINE.search(code) and not code.lstrip().startswith("#"):
             lines.add(no)
-            depth = text.count("{") - text.count("}")
+            depth = code.count("{") - code.count("}")
             if depth > 0:
                 inside = depth
     return lines
@@ -288,7 +300,7 @@ def constexpr_lines(src):
 def generate(path, src):
     toks = lex(src)
     match = matching(toks)
-    allowed = constexpr_lines(src) if path.endswith(".h") else None
+    allowed = header_lines(src) if path.endswith(".h") else None
     out = []
 
     def add(kind, a, b, repl, what, t):
@@ -451,7 +463,8 @@ def equivalents():
 
 
 def run(cmd, **kw):
-    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+    # A fault may make a program print any bytes.
+    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace", **kw)
 
 
 class Worker:
@@ -475,8 +488,14 @@ class Worker:
             # run built from the copy before it.
             shutil.copyfile(src, dst)
             shutil.copymode(src, dst)
+        compilers = COMPILERS if shutil.which("clang++") else []
+        # A build configured with another compiler is started afresh.
+        cache = self.build / "CMakeCache.txt"
+        if cache.exists() and (("clang++" in cache.read_text()) != bool(compilers)):
+            shutil.rmtree(self.build)
         r = run(["cmake", "-S", str(self.tree), "-B", str(self.build), "-G", "Ninja",
-                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}"])
+                 "-DHALVANE_QT=OFF", "-DCMAKE_BUILD_TYPE=", f"-DCMAKE_CXX_FLAGS={CXX_FLAGS}",
+                 "-DCMAKE_EXE_LINKER_FLAGS=", *compilers])
         if r.returncode != 0:
             sys.exit("configuring the planted-fault build failed:\n" + r.stdout)
 
@@ -525,14 +544,41 @@ def object_of(build, source):
     return None
 
 
+def header_users(build):
+    """{header's real path: [objects compiled with it]} from ninja's record of
+    the headers each object was built with."""
+    users, obj = {}, None
+    for line in run(["ninja", "-C", str(build), "-t", "deps"]).stdout.splitlines():
+        if not line.strip():
+            continue
+        if not line.startswith(" "):
+            obj = build / line.split(":")[0]
+            continue
+        header = os.path.realpath(os.path.join(build, line.strip()))
+        users.setdefault(header, []).append(obj)
+    return users
+
+
 # ------------------------------------------------------------- the run
+
+
+def sample_size(args, path):
+    """The most faults planted in a file; 0 for every one."""
+    if not args.per_file:
+        return 0
+    return args.per_header or args.per_file if path.endswith(".h") else args.per_file
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--jobs", type=int, default=2, help="faults built and tested at once (default 2)")
     ap.add_argument("--seed", type=int, default=29, help="seed of the sample (default 29)")
-    ap.add_argument("--per-file", type=int, default=80, help="at most this many faults a file, sampled (0: all; default 80)")
+    # A fault in a header rebuilds every object compiled with it, several
+    # times the cost of one in a source: headers are sampled thinner.
+    ap.add_argument("--per-file", type=int, default=80,
+                    help="at most this many faults a source file, sampled (0: all; default 80)")
+    ap.add_argument("--per-header", type=int, default=20,
+                    help="at most this many faults a header, sampled (0: as --per-file; default 20)")
     ap.add_argument("--build", default=str(ROOT / "build-mutate"), help="build folder (default build-mutate)")
     ap.add_argument("--report", default=str(ROOT / "tests" / "mutants.md"), help="where the result goes")
     ap.add_argument("--kinds", default="", help="only these kinds of fault, with commas (cmp,const,...,planted)")
@@ -542,21 +588,23 @@ def main():
     ap.add_argument("files", nargs="*", help="only these files (paths from the top of the tree)")
     args = ap.parse_args()
 
-    files = args.files or FILES
+    every_file = rules_files()
+    files = args.files or every_file
     for f in files:
-        if f not in FILES:
+        if f not in every_file:
             sys.exit(f"{f} is not one of the files of the rules this run plants faults in")
     mutants = []
     every_key = {m.key for m in planted(None)}
-    for f in FILES:
+    for f in every_file:
         every_key |= {m.key for m in generate(f, (ROOT / f).read_text())}
     for f in files:
         found = generate(f, (ROOT / f).read_text())
-        if args.per_file and len(found) > args.per_file:
+        limit = sample_size(args, f)
+        if limit and len(found) > limit:
             # Each file draws from a generator of its own, so that a change in
             # one file leaves the sample of the others as it was.
             rng = random.Random(f"{args.seed}:{f}")
-            found = sorted(rng.sample(found, args.per_file), key=lambda m: (m.start, m.kind))
+            found = sorted(rng.sample(found, limit), key=lambda m: (m.start, m.kind))
         mutants += found
     mutants += planted(set(files) if args.files else None)
     if args.kinds:
@@ -573,6 +621,7 @@ def main():
         last = json.loads(results.read_text())
         mutants = [Mutant(**m) for m in last["mutants"]]
         args.per_file, args.seed, args.commit = last["per_file"], last["seed"], last.get("commit", "")
+        args.per_header = last.get("per_header", 0)
         finish(args, last["files"], mutants, known, last["relevant"], last["seconds"], last["jobs"], every_key)
         return
 
@@ -608,52 +657,85 @@ def main():
         if r.returncode != 0:
             sys.exit(f"{name} fails before any fault is planted:\n{r.stdout[-4000:]}")
 
+    # A source's tests are those that link its object; a header's, those
+    # that link an object compiled with it, or are compiled with it.
+    compiled_with = header_users(workers[0].build)
     relevant = {}
     for f in files:
-        source = f if f.endswith(".cpp") else f[:-2] + ".cpp"
-        obj = object_of(workers[0].build, workers[0].tree / source)
-        symbols = defined_symbols(obj) if obj else set()
-        relevant[f] = sorted(n for n, s in exe_symbols.items() if symbols & s)
-        if not relevant[f]:
-            sys.exit(f"no unit test links {source} ({obj}, {len(symbols)} symbols)")
+        if f.endswith(".cpp"):
+            objects = [object_of(workers[0].build, workers[0].tree / f)]
+        else:
+            objects = compiled_with.get(os.path.realpath(workers[0].tree / f), [])
+        users = set()
+        for obj in filter(None, objects):
+            own = re.search(r"/CMakeFiles/([^/]+)\.dir/", str(obj))
+            if own and own.group(1) in exe_symbols:
+                users.add(own.group(1))
+                continue
+            symbols = defined_symbols(obj)
+            users |= {n for n, s in exe_symbols.items() if symbols & s}
+        if not users:
+            sys.exit(f"no unit test links {f} or an object compiled with it ({len(objects)} objects)")
+        # The tests of the file itself first, those compiled with its header
+        # next, then the quickest: most faults are caught by the first, and
+        # the others are then neither built nor run.
+        stem = Path(f).stem
+        header = os.path.realpath(workers[0].tree / (f[: -len(".cpp")] + ".h" if f.endswith(".cpp") else f))
+        direct = {re.search(r"/CMakeFiles/([^/]+)\.dir/", str(o)).group(1)
+                  for o in compiled_with.get(header, []) if re.search(r"/CMakeFiles/([^/]+)\.dir/", str(o))}
+        relevant[f] = sorted(users, key=lambda n: (n != f"test_{stem}", n not in direct, baseline[n], n))
 
     queue = sorted(mutants, key=lambda m: (m.path, m.start))
     lock = threading.Lock()
     done = [0]
 
-    def work(w):
-        current = {}
-        while True:
-            with lock:
-                if not queue:
-                    break
-                m = queue.pop(0)
-            original = (ROOT / m.path).read_text()
-            text = original[: m.start] + m.replacement + original[m.end :]
-            (w.tree / m.path).write_text(text)
+    def plant(w, m):
+        original = (ROOT / m.path).read_text()
+        text = original[: m.start] + m.replacement + original[m.end :]
+        (w.tree / m.path).write_text(text)
+        try:
             t0 = time.time()
             names = relevant[m.path]
-            r = w.ninja(names)
-            if r.returncode != 0:
-                m.outcome = "not compiled"
-            else:
-                m.outcome = "survived"
-                for name in names:
-                    command, env = tests[name]
-                    # Each worker runs the programs of its own build.
-                    command = [c.replace(str(workers[0].build), str(w.build)) for c in command]
-                    env = {k: v.replace(str(workers[0].build), str(w.build)) for k, v in env.items()}
-                    limit = 10 * baseline[name] + 3
-                    try:
-                        r = run(command + ["--gtest_fail_fast"], env={**os.environ, **env}, cwd=w.build, timeout=limit)
-                        failed = r.returncode != 0
-                    except subprocess.TimeoutExpired:
-                        failed = True
-                    if failed:
-                        m.outcome = "caught"
-                        break
-            m.seconds = time.time() - t0
+            outcome = "survived"
+            for name in names:
+                # Each program is built only when the ones before it let the
+                # fault pass.
+                if w.ninja([name]).returncode != 0:
+                    outcome = "not compiled"
+                    break
+                command, env = tests[name]
+                # Each worker runs the programs of its own build.
+                command = [c.replace(str(workers[0].build), str(w.build)) for c in command]
+                env = {k: v.replace(str(workers[0].build), str(w.build)) for k, v in env.items()}
+                limit = 10 * baseline[name] + 3
+                try:
+                    r = run(command + ["--gtest_fail_fast"], env={**os.environ, **env}, cwd=w.build, timeout=limit)
+                    failed = r.returncode != 0
+                except subprocess.TimeoutExpired:
+                    failed = True
+                if failed:
+                    outcome = "caught"
+                    break
+            m.outcome, m.seconds = outcome, time.time() - t0
+        finally:
             (w.tree / m.path).write_text(original)
+
+    # A fault that could not be tried ends the run: counted as anything, it
+    # would make the report wrong.
+    broken = []
+
+    def work(w):
+        while True:
+            with lock:
+                if not queue or broken:
+                    break
+                m = queue.pop(0)
+            try:
+                plant(w, m)
+            except Exception:
+                with lock:
+                    broken.append(f"{m.key}:\n{traceback.format_exc()}")
+                break
             with lock:
                 done[0] += 1
                 if done[0] % 50 == 0:
@@ -664,13 +746,15 @@ def main():
         t.start()
     for t in threads:
         t.join()
+    if broken:
+        sys.exit("the run stopped, as a fault could not be tried: " + broken[0])
     # Leave the copies as the tree is.
     for w in workers:
         w.ninja(names)
 
     elapsed = time.time() - started
     results.write_text(json.dumps({"files": files, "relevant": relevant, "seconds": elapsed, "jobs": args.jobs,
-                                   "per_file": args.per_file, "seed": args.seed, "commit": commit,
+                                   "per_file": args.per_file, "per_header": args.per_header, "seed": args.seed, "commit": commit,
                                    "mutants": [vars(m) for m in mutants]}))
     args.commit = commit
     finish(args, files, mutants, known, relevant, elapsed, args.jobs, every_key)
@@ -711,8 +795,11 @@ def write_report(args, files, mutants, known, relevant, elapsed, jobs):
         "written by hand in tests/mutants-planted.txt.",
         "",
         f"Last run: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {jobs} jobs, "
-        + (f"{args.per_file} faults a file sampled with seed {args.seed}" if args.per_file else "every fault")
+        + (f"{args.per_file} faults a source file and {sample_size(args, 'x.h')} a header sampled with seed {args.seed}"
+           if args.per_file else "every fault")
         + f", {elapsed / 60:.1f} minutes, on {args.commit or 'a commit not recorded'}.",
+        "",
+        "Not planted: " + "; ".join(f"`{f}`, as {why}" for f, why in NOT_PLANTED.items()) + ".",
         "",
         "Caught: a unit test failed or hung. Equivalent: survived, and no behaviour can tell it from the code.",
         "Score: caught among the faults that compiled and are not equivalent.",

@@ -26,8 +26,6 @@ struct ScanResult {
     // end of the format ("10::" read by "%d:%d:%d"), follows the last number.
     bool whole = false;
     bool sign = false;  // a number read had a + or - in front
-    // A scan that read no number at all, or met a number too long, failed.
-    bool Failed() const { return read <= 0 || overflow; }
     // Written as the format is: at least one number (too long or not), every
     // character of the input accounted for, and no sign.
     bool WellFormed() const { return (read > 0 || overflow) && whole && !sign; }

@@ -94,12 +94,16 @@ void TAppointment::TimerEvent() {
 void TAppointment::ShowCount(int32_t seconds) {
     const int32_t previous = Window.ShownSeconds();
     Window.ShowSeconds(seconds, false);
-    if (deadline::Crosses(previous, seconds, deadline::FirstNoticeSeconds) &&
-        seconds > deadline::LastNoticeSeconds)
-        Notice(seconds);
-    if (deadline::Crosses(previous, seconds, deadline::LastNoticeSeconds)) {
-        Notice(seconds);
-        if (Desktop) Desktop->AskOutlook();
+    switch (deadline::NoticeDue(previous, seconds)) {
+        case deadline::TNotice::None:
+            break;
+        case deadline::TNotice::First:
+            Notice(seconds);
+            break;
+        case deadline::TNotice::Last:
+            Notice(seconds);
+            if (Desktop) Desktop->AskOutlook();
+            break;
     }
 }
 

@@ -56,6 +56,11 @@ int64_t TIdleWatch::NextLookMs() const {
     return std::clamp<int64_t>(NeededMs - IdleMs, 1, LookMs);
 }
 
+int64_t NextLookMs(const std::optional<TIdleWatch>& idle, bool counting) {
+    if (!idle) return LookMs;
+    return counting ? CountingLookMs : idle->NextLookMs();
+}
+
 namespace {
 
 int64_t Down(double value) {

@@ -93,6 +93,11 @@ private:
     int64_t IdleMs = 0;
 };
 
+// When to look again: every LookMs, sooner when the idle time would reach
+// its need; every CountingLookMs while the countdown runs after an idle
+// wait, so that input puts it back to waiting at once.
+int64_t NextLookMs(const std::optional<TIdleWatch>& idle, bool counting);
+
 // The figures of the waiting texts: the rates rounded down, so that a figure
 // shown is below its limit exactly when it counts as quiet, and the whole
 // minutes done (at most the minutes needed) of the minutes needed.

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QTimer>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -116,7 +115,5 @@ int TConditionWait::NextLookInMs() const {
 }
 
 void TConditionWait::ArmNextLook() {
-    int64_t next = condition_rules::LookMs;
-    if (Idle) next = IsCounting ? condition_rules::CountingLookMs : std::min(next, Idle->NextLookMs());
-    LookTimer->start(static_cast<int>(next));
+    LookTimer->start(static_cast<int>(condition_rules::NextLookMs(Idle, IsCounting)));
 }

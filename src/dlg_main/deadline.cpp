@@ -73,6 +73,12 @@ int64_t AddTime(TDeadline& deadline, int64_t seconds, const TNow& now) {
     return added;
 }
 
+TNotice NoticeDue(int32_t previous, int32_t now) {
+    if (Crosses(previous, now, FirstNoticeSeconds) && now > LastNoticeSeconds) return TNotice::First;
+    if (Crosses(previous, now, LastNoticeSeconds)) return TNotice::Last;
+    return TNotice::None;
+}
+
 int32_t NoticeMinutes(int32_t seconds) {
     if (seconds <= 0) return 1;
     return static_cast<int32_t>((int64_t{seconds} + 59) / 60);

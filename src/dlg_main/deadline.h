@@ -92,6 +92,12 @@ inline bool Crosses(int32_t previous, int32_t now, int32_t threshold) {
 // again: five minutes and one minute before zero.
 constexpr int32_t FirstNoticeSeconds = 300;
 constexpr int32_t LastNoticeSeconds = 60;
+enum class TNotice { None, First, Last };
+// The notice a count falling from previous to now calls for: the first as it
+// reaches FirstNoticeSeconds, unless it is within the last minute already;
+// the last as it reaches LastNoticeSeconds. A wait no longer than a notice's
+// time never reaches it.
+TNotice NoticeDue(int32_t previous, int32_t now);
 // The minutes a notice names for a count: rounded up, at least 1.
 int32_t NoticeMinutes(int32_t seconds);
 

@@ -1,6 +1,8 @@
 #include "platform/activity_parse.h"
 
+#include <array>
 #include <charconv>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -29,24 +31,24 @@ std::string_view NextWord(std::string_view& text) {
     return word;
 }
 
+// Decimal digits and nothing else; from_chars refuses an empty word too.
 bool ToNumber(std::string_view word, uint64_t& value) {
-    if (word.empty()) return false;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc{} && end == word.data() + word.size();
 }
 
-// Reads count numbers from the words of a line; false if any is missing.
-bool ReadNumbers(std::string_view& line, uint64_t* values, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (!ToNumber(NextWord(line), values[i])) return false;
+// Fills values from the words of a line; false if any is missing.
+bool ReadNumbers(std::string_view& line, std::span<uint64_t> values) {
+    for (uint64_t& value : values)
+        if (!ToNumber(NextWord(line), value)) return false;
     return true;
 }
 
 // Counters are sums of counters that may wrap; the sums wrap the same way
 // and the rules read every fall as a reset.
-uint64_t Sum(const uint64_t* values, size_t count) {
+uint64_t Sum(std::span<const uint64_t> values) {
     uint64_t sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += values[i];
+    for (uint64_t value : values) sum += value;
     return sum;
 }
 
@@ -58,12 +60,13 @@ bool ParseProcStatCpu(std::string_view text, uint64_t& busy, uint64_t& total) {
         if (NextWord(line) != "cpu") continue;
         // user nice system idle iowait irq softirq steal: guest time is
         // already counted in user and nice, so the fields after are left out.
-        uint64_t fields[8] = {};
+        // A kernel without the later fields leaves them 0.
+        std::array<uint64_t, 8> fields{};
         size_t read = 0;
-        while (read < 8 && ToNumber(NextWord(line), fields[read])) ++read;
+        while (read < fields.size() && ToNumber(NextWord(line), fields[read])) ++read;
         if (read < 4) return false;
-        total = Sum(fields, read);
-        busy = total - fields[3] - (read > 4 ? fields[4] : 0);
+        total = Sum(fields);
+        busy = total - fields[3] - fields[4];
         return true;
     }
     return false;
@@ -82,8 +85,8 @@ bool ParseProcNetDev(std::string_view text, std::vector<DeviceBytes>& interfaces
         std::string_view rest = line.substr(colon + 1);
         // Received: bytes packets errs drop fifo frame compressed multicast;
         // then sent, bytes first.
-        uint64_t fields[9] = {};
-        if (name.empty() || name == "lo" || !ReadNumbers(rest, fields, 9)) continue;
+        std::array<uint64_t, 9> fields{};
+        if (name.empty() || name == "lo" || !ReadNumbers(rest, fields)) continue;
         interfaces.push_back({std::string(name), fields[0] + fields[8]});
     }
     return true;
@@ -94,12 +97,13 @@ void ParseProcDiskStats(std::string_view text, std::vector<DeviceBytes>& devices
     constexpr uint64_t SectorBytes = 512;
     while (!text.empty()) {
         std::string_view line = NextLine(text);
-        uint64_t numbers[2] = {};
-        if (!ReadNumbers(line, numbers, 2)) continue;  // major, minor
+        std::array<uint64_t, 2> numbers{};
+        if (!ReadNumbers(line, numbers)) continue;  // major, minor
+        // The name, then reads merged sectors-read ms writes merged
+        // sectors-written; a line without a name has no numbers after it.
         const std::string_view name = NextWord(line);
-        // reads merged sectors-read ms writes merged sectors-written
-        uint64_t fields[7] = {};
-        if (name.empty() || !ReadNumbers(line, fields, 7)) continue;
+        std::array<uint64_t, 7> fields{};
+        if (!ReadNumbers(line, fields)) continue;
         devices.push_back({std::string(name), (fields[2] + fields[6]) * SectorBytes});
     }
 }

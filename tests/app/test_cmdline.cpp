@@ -248,6 +248,7 @@ const ParseCase ParseCases[] = {
     Fails("TimeTwoFields", {u"/TIME", u"10:00"}, E::IllegalTime),
     Fails("TimeHour24", {u"/TIME", u"24:00:00"}, E::IllegalTime),
     Fails("TimeMinute60", {u"/TIME", u"10:60:00"}, E::IllegalTime),
+    Fails("TimeSecond60", {u"/TIME", u"10:00:60"}, E::IllegalTime),
     Fails("TimeNegativeSecond", {u"/TIME", u"10:00:-1"}, E::IllegalTime),
     Fails("TimeNoHour", {u"/TIME", u"::"}, E::IllegalTime),
     Fails("TimeHourTooLongFor32Bits", {u"/TIME", u"99999999999:0:0"}, E::IllegalTime),
@@ -268,6 +269,8 @@ const ParseCase ParseCases[] = {
     Fails("DateDay0", {u"/DATE", u"0/1/2030"}, E::InvalidDate),
     Fails("DateDay32", {u"/DATE", u"32/1/2030"}, E::InvalidDate),
     Fails("DateYear1899", {u"/DATE", u"1/1/1899"}, E::InvalidDate),
+    // 1900 is a year the option takes: the date is only long past.
+    Fails("DateYear1900", {u"/DATE", u"1/1/1900"}, E::TimeExceeded),
     Fails("DateYearTooLongFor32Bits", {u"/DATE", u"1/1/99999999999"}, E::WaitTooLong),
     Fails("DateDayTooLongFor32Bits", {u"/DATE", u"99999999999/1/2030"}, E::InvalidDate),
     Fails("DateYearTooLongBadMonth", {u"/DATE", u"1/13/99999999999"}, E::InvalidDate),
@@ -419,6 +422,8 @@ const ConditionCase ConditionCases[] = {
      2,
      {},
      0},
+    {"IdleBeforeAZeroDelay", {u"/IDLE", u"5", u"/DELAYS", u"0"}, E::None, 5, {}, {}, 0},
+    {"QuietBeforeAZeroDelay", {u"/QUIET", u"5", u"/DELAY", u"0"}, E::None, {}, 5, {}, 0},
     // Bad minutes: zero, negative, not a whole number, too many.
     {"IdleZero", {u"/IDLE", u"0"}, E::IllegalMinutes},
     {"IdleNegative", {u"/IDLE", u"-5"}, E::IllegalMinutes},
@@ -435,6 +440,7 @@ const ConditionCase ConditionCases[] = {
     {"NetNotANumber", {u"/QUIET", u"1", u"/NET", u"20k"}, E::IllegalLimit},
     {"NetTooLarge", {u"/QUIET", u"1", u"/NET", u"1048577"}, E::IllegalLimit},
     {"DiskNegative", {u"/QUIET", u"1", u"/DISK", u"-2"}, E::IllegalLimit},
+    {"DiskTooLarge", {u"/QUIET", u"1", u"/DISK", u"1048577"}, E::IllegalLimit},
     {"DiskFraction", {u"/QUIET", u"1", u"/DISK", u"0.5"}, E::IllegalLimit},
     // A limit means nothing without /QUIET, wherever it stands.
     {"LimitWithoutQuiet", {u"/IDLE", u"5", u"/CPU", u"20"}, E::LimitWithoutQuiet},

@@ -44,6 +44,9 @@ const ScanCase ScanCases[] = {
     {"InputEndsAfterFirst", u"12:", u"%d:%d", 1, false, 12, -7},
     {"InputEndsBeforeALiteral", u"12", u"%d:%d", 1, false, 12, -7},
     {"InputEndsInAFormatBlank", u"12 ", u"%d %d", 1, false, 12, -7},
+    // A blank of the format takes any run of blanks, none too.
+    {"FormatBlankBeforeALiteral", u"12 \t:34", u"%d :%d", 2, false, 12, 34},
+    {"FormatBlankTakesNoBlankToo", u"12:34", u"%d :%d", 2, false, 12, 34},
     {"NothingRead", u"x12", u"%d", 0, false, -7, -7},
     {"SignWithoutDigits", u"-", u"%d", 0, false, -7, -7},
     {"EmptyIsEndOfInput", u"", u"%d", -1, false, -7, -7},

@@ -47,6 +47,11 @@ TEST(DateTime, EncodesDaysSinceTheEpochWithTheTimeAsFraction) {
     }
 }
 
+TEST(DateTime, PartsLeftAsTheyAreMakeTheEpoch) {
+    EXPECT_EQ(EncodeDateTime(TDateTimeParts{}), std::optional<TDateTime>(0.0));
+    EXPECT_EQ(DecodeDateTime(0), (TDateTimeParts{1899, 12, 30, 0, 0, 0, 0}));
+}
+
 TEST(DateTime, DaysFromCivilCountsFromTheUnixEpochOverAnyYear) {
     const struct {
         const char* name;
@@ -388,6 +393,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 // --------------------------------------------------------- the hand-over
+
+// The mode is RG_Mode's item index: 0 Countdown, 1 Timer, 2 Wait for process.
+TEST(ApplyRuleModes, TheModeIsTheIndexOfItsItem) {
+    TConfigInput in = Countdown(u"0", u"1", u"0");
+    in.Mode = static_cast<TConfigMode>(2);
+    EXPECT_EQ(ApplyRule(in).Error.Fault, TConfigFault::NoProcessChecked);
+    in.Mode = static_cast<TConfigMode>(1);  // a target at the moment of opening
+    EXPECT_EQ(ApplyRule(in).Error.Fault, TConfigFault::TimeExceeded);
+    in.Mode = static_cast<TConfigMode>(0);
+    EXPECT_EQ(ApplyRule(in).State, TApplyState::Enabled);
+}
 
 TEST(EpochMs, RoundTripsThroughTheScaleOfDays) {
     EXPECT_EQ(EpochMsFromUniversal(25569.0), 0);

@@ -91,6 +91,35 @@ TEST(FindProcessCounters, ReadsNoFurtherThanTheCountItIsGiven) {
     EXPECT_FALSE(found.idProcessIndex.has_value());
 }
 
+// The table handed over may lie inside a larger buffer: what comes before
+// its first string is none of its own, digits included.
+TEST(FindProcessCounters, ReadsNothingBeforeTheDataItIsGiven) {
+    {
+        // A name first in the table has no index.
+        const std::u16string buffer =
+            u"x7" + std::u16string(1, u'\0') + CounterTable({u"Process", u"784", u"ID Process"});
+        const char16_t* data = buffer.data() + 3;  // past "x7" and its NUL
+        const ProcessCounters found = FindProcessCounters(data, buffer.size() - 3);
+        EXPECT_EQ(found.processIndex, u"");
+        EXPECT_EQ(found.idProcessIndex, 784u);
+    }
+    {
+        // An index at the very start is all digits the table holds.
+        const std::u16string buffer = u"x7" + CounterTable({u"230", u"Process"});
+        const ProcessCounters found = FindProcessCounters(buffer.data() + 2, buffer.size() - 2);
+        EXPECT_EQ(found.processIndex, u"230");
+    }
+}
+
+TEST(FindProcessCounters, AStringCutByTheCountEndsThere) {
+    // "Process" runs on past the count, into an "x" that is not the table's.
+    std::u16string buffer = u"230";
+    buffer += u'\0';
+    buffer += u"Processx";
+    const ProcessCounters found = FindProcessCounters(buffer.data(), buffer.size() - 1);
+    EXPECT_EQ(found.processIndex, u"230");
+}
+
 // --------------------------------------------------------- ReadProcessInstances
 
 std::vector<FixtureInstance> NormalInstances() {

@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"MinuteDigitThatFillsIt", TimeSections, At0756, 0, "10:61", {10, 6, 1}},
                       TypingCase{"FromTheMinutes", TimeSections, At0756, 1, "45", {7, 45, 0}},
                       TypingCase{"SeparatorsOnly", TimeSections, At0756, 0, ":::", {7, 0, 0}, 1},
+                      // The last section, once full, takes the next digit afresh.
+                      TypingCase{"DigitPastTheLastSection", TimeSections, At0756, 0, "2330001", {23, 30, 1}},
+                      // A section up to 20 still takes a 0 after its 2.
+                      TypingCase{
+                          "MaximumEndingInZero", {{2, 0, 20, 0}, {2, 0, 59, 0}}, {0, 0}, 0, "205", {20, 5}},
+                      TypingCase{"SeparatorAfterAZeroDay", DayFirst, Today, 0, "0/5", {5, 12, 2026}, 1},
                       TypingCase{"DayMonthYear", DayFirst, Today, 0, "24/12/2027", {24, 12, 2027}},
                       TypingCase{"OneDigitDayAndMonth", DayFirst, Today, 0, "1/3/2027", {1, 3, 2027}},
                       TypingCase{"DateWithoutSeparators", DayFirst, Today, 0, "24122027", {24, 12, 2027}},

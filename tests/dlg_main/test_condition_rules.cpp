@@ -106,6 +106,10 @@ const QuietCase QuietCases[] = {
      false,
      30000},
     {"ClockJitterIsNoSuspend", Repeat(TStep{1, 0, 0, 400}, 12), {}, true, 60000},
+    // The boot clock running ahead of the awake one by less than a second in
+    // a step is drift; a second or more is a suspend.
+    {"DriftJustUnderASecondIsNoSuspend", Repeat(TStep{1, 0, 0, 999}, 12), {}, true, 60000},
+    {"ASecondAsleepIsASuspend", Repeat(Quiet, 6) + Repeat(TStep{1, 0, 0, 1000}, 1), {}, false, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Samples, QuietRulesTest, ::testing::ValuesIn(QuietCases),
@@ -130,6 +134,11 @@ TEST(QuietRulesBytes, CountsEachDeviceOnItsOwn) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(condition_rules::BytesMoved(c.earlier, c.later), c.moved);
     }
+    // A device the earlier reading no longer lists counts whole, whatever its
+    // storage still holds of it past the list's end.
+    std::vector<DeviceBytes> earlier{{"eth0", 1000}, {"wlan0", 5000}};
+    earlier.pop_back();
+    EXPECT_EQ(condition_rules::BytesMoved(earlier, {{"eth0", 1100}, {"wlan0", 6000}}), 6100u);
 }
 
 TEST(QuietRulesRates, UnmeasurableIntervalsAreNotQuiet) {
@@ -147,6 +156,27 @@ TEST(QuietRulesRates, UnmeasurableIntervalsAreNotQuiet) {
     for (const TSample& sample : samples) watch.Observe(sample);
     EXPECT_FALSE(watch.Met());
     EXPECT_EQ(watch.Quiet(), 0);
+}
+
+TEST(QuietRulesRates, NoAwakeTimeBetweenTwoSamplesTellsNothing) {
+    std::vector<TSample> samples = Record(Repeat(Quiet, 1));
+    samples[1].At.Awake = samples[0].At.Awake;
+    EXPECT_FALSE(condition_rules::RatesBetween(samples[0], samples[1]));
+    samples[1].At.Awake = samples[0].At.Awake - 1;
+    EXPECT_FALSE(condition_rules::RatesBetween(samples[0], samples[1]));
+    // A millisecond is enough: 5 MiB in it.
+    samples[1].At.Awake = samples[0].At.Awake + 1;
+    const auto rates = condition_rules::RatesBetween(samples[0], samples[1]);
+    ASSERT_TRUE(rates);
+    EXPECT_DOUBLE_EQ(rates->DiskBytesPerSecond, 5000.0 * MiB);
+}
+
+TEST(QuietRulesRates, BusyTimeThatStoodStillIsNoneBusy) {
+    std::vector<TSample> samples = Record(Repeat(Quiet, 1));
+    samples[1].Counters.cpuBusy = samples[0].Counters.cpuBusy;
+    const auto rates = condition_rules::RatesBetween(samples[0], samples[1]);
+    ASSERT_TRUE(rates);
+    EXPECT_EQ(rates->CpuPercent, 0);
 }
 
 TEST(QuietRulesRates, MeasuresOverTheAwakeTime) {
@@ -180,6 +210,24 @@ TEST(IdleRules, MetOnceTheIdleTimeReachesTheNeed) {
         EXPECT_EQ(watch.Met(), look.met);
         EXPECT_EQ(watch.NextLookMs(), look.nextLookMs);
     }
+    // An idle time the desktop could not tell is input just now.
+    watch.Observe(7000);
+    watch.Observe(std::nullopt);
+    EXPECT_EQ(watch.Idle(), 0);
+}
+
+// A look every five seconds while waiting; with /IDLE every second while
+// the countdown runs, and at the moment the need would be reached.
+TEST(IdleRules, TheNextLookOfTheWait) {
+    EXPECT_EQ(condition_rules::NextLookMs(std::nullopt, false), 5000);
+    EXPECT_EQ(condition_rules::NextLookMs(std::nullopt, true), 5000);
+    std::optional<TIdleWatch> idle{TIdleWatch(180000)};
+    idle->Observe(178500);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, false), 1500);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, true), 1000);
+    idle->Observe(0);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, false), 5000);
+    EXPECT_EQ(condition_rules::NextLookMs(idle, true), 1000);
 }
 
 TEST(ConditionFigures, RoundedDownAndTheMinutesStopAtTheNeed) {
@@ -206,6 +254,12 @@ TEST(ConditionFigures, RoundedDownAndTheMinutesStopAtTheNeed) {
     EXPECT_EQ(condition_rules::IdleFigures(idle).MinutesNeeded, 15);
     idle.Observe(99 * 60000);
     EXPECT_EQ(condition_rules::IdleFigures(idle).MinutesDone, 15);
+
+    // The longest wait the options take, 35791394 minutes, shown whole.
+    TIdleWatch longest(int64_t{35791394} * 60000);
+    longest.Observe(int64_t{35791393} * 60000 + 59999);
+    EXPECT_EQ(condition_rules::IdleFigures(longest).MinutesDone, 35791393);
+    EXPECT_EQ(condition_rules::IdleFigures(longest).MinutesNeeded, 35791394);
 }
 
 }  // namespace

@@ -260,4 +260,16 @@ TEST(StartingCount, TakesANegativeCountAsZero) {
     EXPECT_EQ(countdown::StartingCount(300), 300);
 }
 
+// Spoken unasked at each whole minute of the last five and at 30 and 10
+// seconds: every count from an hour down to below zero.
+TEST(IsAnnounced, EachWholeMinuteOfTheLastFiveAndThirtyAndTenSeconds) {
+    const std::vector<int32_t> spoken{300, 240, 180, 120, 60, 30, 10};
+    std::vector<int32_t> found;
+    for (int32_t seconds = 3600; seconds >= -70; --seconds)
+        if (countdown::IsAnnounced(seconds)) found.push_back(seconds);
+    EXPECT_EQ(found, spoken);
+    EXPECT_FALSE(countdown::IsAnnounced(INT32_MAX));
+    EXPECT_FALSE(countdown::IsAnnounced(INT32_MIN));
+}
+
 }  // namespace

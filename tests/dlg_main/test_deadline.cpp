@@ -209,6 +209,37 @@ TEST(AddTime, StopsAtTheLargestCount) {
     EXPECT_EQ(deadline::AddTime(end, -5, clocks.now), 0);
 }
 
+// Five minutes and one minute before zero the desktop is told, when the
+// wait is longer than that.
+TEST(NoticeDue, AtFiveMinutesAndAtOneMinuteLeft) {
+    using deadline::TNotice;
+    const struct {
+        const char* name;
+        int32_t previous, now;
+        TNotice due;
+    } cases[] = {
+        {"FiveMinutesLeft", 301, 300, TNotice::First},
+        {"JustBefore", 302, 301, TNotice::None},
+        {"JustAfter", 300, 299, TNotice::None},
+        {"OneMinuteLeft", 61, 60, TNotice::Last},
+        {"JustBeforeTheLast", 62, 61, TNotice::None},
+        {"JustAfterTheLast", 60, 59, TNotice::None},
+        // A count that jumps (after a suspend) is told once, with what is left.
+        {"JumpIntoTheLastFiveMinutes", 4000, 200, TNotice::First},
+        {"JumpIntoTheLastMinute", 4000, 30, TNotice::Last},
+        {"JumpPastTheFirstIntoTheLast", 290, 10, TNotice::Last},
+        {"JumpToOneMinuteExactly", 4000, 60, TNotice::Last},
+        // A wait that starts at or under a notice's time never reaches it.
+        {"StartedAtFiveMinutes", 300, 300, TNotice::None},
+        {"StartedAtOneMinute", 60, 59, TNotice::None},
+        {"MoreTime", 50, 950, TNotice::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(deadline::NoticeDue(c.previous, c.now), c.due);
+    }
+}
+
 TEST(AddTime, AtTheEndCountsFromNow) {
     Clocks clocks;
     TDeadline end = deadline::After(TClock::Boot, 1, clocks.now);
@@ -222,6 +253,7 @@ TEST(Thresholds, ACountCrossesWhenItFallsToOrBelowThem) {
     EXPECT_TRUE(deadline::Crosses(4000, 10, 300));   // after a suspend
     EXPECT_FALSE(deadline::Crosses(300, 299, 300));  // a count that started at it
     EXPECT_FALSE(deadline::Crosses(299, 600, 300));  // more time
+    EXPECT_FALSE(deadline::Crosses(302, 301, 300));  // not yet
     EXPECT_EQ(deadline::NoticeMinutes(300), 5);
     EXPECT_EQ(deadline::NoticeMinutes(100), 2);
     EXPECT_EQ(deadline::NoticeMinutes(60), 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,7 @@ struct ScriptedTable {
     bool listFails = false;
     bool stopSet = false;  // what a look at the stop event alone finds
     size_t confirming = 0;
+    std::vector<int32_t> confirmWaits;  // the timeouts of the waits on the stop event alone
     int looks = 0;
     std::map<platform::Handle, uint32_t> open;    // handle -> pid
     std::vector<std::vector<uint32_t>> waitedOn;  // the pids of each wait
@@ -122,8 +124,10 @@ struct ScriptedTable {
                 if (pids.empty()) {
                     // Only the stop event: the waits that confirm an end.
                     EXPECT_EQ(timeoutMs, ConfirmDelaysMs[confirming++ % std::size(ConfirmDelaysMs)]);
+                    confirmWaits.push_back(timeoutMs);
                 } else {
-                    EXPECT_EQ(timeoutMs, RescanMs);
+                    // The table is looked at again once a second without an end.
+                    EXPECT_EQ(timeoutMs, 1000);
                     confirming = 0;
                 }
                 // Past the script, the confirming waits time out.
@@ -182,6 +186,31 @@ TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
     EXPECT_EQ(system.waitedOn, Confirmed({{11}, {11, 12}, {12}}));
     EXPECT_TRUE(system.open.empty()) << "every handle is closed";
+}
+
+// The last end is confirmed by five more looks over about a second, at
+// uneven intervals, so that no period of restarts hits the same gap each time.
+TEST(WatchNames, TheLastEndIsConfirmedByFiveUnevenLooksOverASecond) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}};
+    system.script = {{0, {}, {11}}};
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    ASSERT_EQ(system.confirmWaits.size(), 5u);
+    std::vector<int32_t> sorted = system.confirmWaits;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "two intervals alike";
+    const int32_t total = std::accumulate(sorted.begin(), sorted.end(), 0);
+    EXPECT_GE(total, 900);
+    EXPECT_LE(total, 1100);
+}
+
+// The processes of the name may have ended between the check of the names
+// and the first look: that look is confirmed as any other.
+TEST(WatchNames, NoneLeftAtTheFirstLookIsConfirmedToo) {
+    ScriptedTable system;
+    system.table = {{10, u"bash"}};
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, Confirmed({}));
 }
 
 TEST(WatchNames, TheProcessThatEndedIsTheOneLetGo) {
@@ -276,6 +305,21 @@ TEST(WatchNames, AnIdListedAgainAfterItsEndLeftTheTableIsANewProcess) {
     EXPECT_EQ(system.waitedOn, Confirmed({{11}, {}, {}, {11}}));
 }
 
+// The same while another process of the name is still listed.
+TEST(WatchNames, AnIdListedAgainBesideAnotherOfTheNameIsANewProcess) {
+    ScriptedTable system;
+    system.table = {{11, u"job"}, {12, u"job"}};
+    system.script = {
+        {0, {}, {}},                        // 11 ends, still listed
+        {WaitTimeout, {}, {11}},            // reaped while 12 runs
+        {WaitTimeout, {{11, u"job"}}, {}},  // the id comes round again
+        {0, {}, {12}},
+        {0, {}, {11}},
+    };
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, Confirmed({{11, 12}, {12}, {12}, {12, 11}, {11}}));
+}
+
 // Processes of the name that end at every wait never hold a stop request
 // back, although each end is reported before the stop event.
 TEST(WatchNames, EndsOneAfterAnotherNeverHoldTheStopBack) {
@@ -345,7 +389,7 @@ TEST(WatchNames, AProgramRestartingWithAnyPeriodIsWaitedForUntilItStops) {
             program.now = gap;  // the first helper is listed
             EXPECT_EQ(WatchNames({u"helper"}, LinuxRule, OwnId, Stop, program.Make()), Outcome::AllEnded);
             EXPECT_GE(program.now, StopsAt) << "the wait ended while the program still restarted its helper";
-            EXPECT_LE(program.now, StopsAt + 2 * RescanMs) << "the end was confirmed late";
+            EXPECT_LE(program.now, StopsAt + 2000) << "the end was confirmed late";
         }
     }
 }

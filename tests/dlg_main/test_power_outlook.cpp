@@ -167,7 +167,10 @@ TEST(BlockedWait, NamesTheBlockersOrElseTheRefusal) {
                      {TNote::PowersOffWhenBlockEnds}}));
     EXPECT_EQ(power_outlook::BlockedWaitLines({}, ""),
               (Lines{{TNote::WaitsForBlock}, {TNote::PowersOffWhenBlockEnds}}));
-    // The refusal is shown up to 160 characters.
+    // A lock's names are shown up to 80 characters, the refusal up to 160.
+    EXPECT_EQ(power_outlook::WarningLines(TAbility::Yes, {Lock("shutdown", std::string(80, 'w').c_str(),
+                                                               std::string(81, 'y').c_str(), "block")}),
+              (Lines{{TNote::BlockedBy, std::u16string(80, u'w'), std::u16string(79, u'y') + u"…"}}));
     EXPECT_EQ(power_outlook::BlockedWaitLines({}, std::string(160, 'r'))[1].Who, std::u16string(160, u'r'));
     EXPECT_EQ(power_outlook::BlockedWaitLines({}, std::string(161, 'r'))[1].Who,
               std::u16string(159, u'r') + u"…");

@@ -128,7 +128,7 @@ TEST(PlaceForm, PlacementZeroLeavesTheFormWhereItIs) {
 
 // A second countdown window beside the first: both wholly seen.
 TEST(PlaceBeside, BothWindowsAreSeen) {
-    const TRect area{0, 0, 1280, 1024};
+    const TRect screen{0, 0, 1280, 1024};
     const struct {
         const char* name;
         TRect first;
@@ -137,10 +137,13 @@ TEST(PlaceBeside, BothWindowsAreSeen) {
         {"UnderTheCentredOne", {419, 416, 861, 609}, {419, 617}},
         {"AboveOneNearTheBottom", {419, 800, 861, 993}, {419, 599}},
         {"KeptInsideOnTheRight", {1000, 100, 1442, 293}, {838, 301}},
+        {"KeptInsideOnTheLeft", {-50, 100, 392, 293}, {0, 301}},
+        // 823 + 8 + 193 = 1024: room under it to the last pixel.
+        {"ExactlyRoomUnder", {419, 630, 861, 823}, {419, 831}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        const TPoint at = PlaceBeside(r.first, 442, 193, area);
+        const TPoint at = PlaceBeside(r.first, 442, 193, screen);
         EXPECT_EQ(at, r.expected);
         // Not overlapping the first one.
         EXPECT_TRUE(at.y >= r.first.bottom || at.y + 193 <= r.first.top);
@@ -199,6 +202,25 @@ TEST(PlaceBeside, ASecondWithTheFirstsBordersIsSeenWhole) {
         EXPECT_EQ(at, r.expected);
         EXPECT_TRUE(at.y >= r.first.bottom || at.y + r.outerHeight <= r.first.top);
         EXPECT_LE(at.x + r.outerWidth, area.right);
+    }
+}
+
+// On a screen 400 high a window 193 high fits under or above only some.
+TEST(PlaceBeside, AShortScreenTakesItAboveOrAsLowAsItGoes) {
+    const TRect screen{0, 0, 1280, 400};
+    const struct {
+        const char* name;
+        TRect first;
+        TPoint expected;
+    } rows[] = {
+        // 201 - 8 - 193 = 0: room above it to the first pixel.
+        {"ExactlyRoomAbove", {419, 201, 861, 394}, {419, 0}},
+        // Room neither under nor above: its bottom on the screen's.
+        {"NoRoomEitherWay", {419, 50, 861, 243}, {419, 207}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(PlaceBeside(r.first, 442, 193, screen), r.expected);
     }
 }
 
