@@ -66,9 +66,11 @@ def write_results(runs, rows):
     text = open(RESULTS).read() if os.path.exists(RESULTS) else "# Benchmark results\n\n## Notes\n"
     if "## Notes" not in text:
         text = text.rstrip("\n") + "\n\n## Notes\n"
-    old = re.search(r"### Fuzzing\n.*?(?=\n### |\Z)", text, re.S)
+    # The block is the heading, its sentence and its table; the notes that
+    # follow the table are others' and stay.
+    old = re.search(r"### Fuzzing\n(?:(?![|#])[^\n]*\n)*(?:\|[^\n]*\n)+", text)
     if old:
-        text = text[:old.start()] + block.rstrip("\n") + text[old.end():]
+        text = text[:old.start()] + block + text[old.end():]
     else:
         text = text.rstrip("\n") + "\n\n" + block
     open(RESULTS, "w").write(text.rstrip("\n") + "\n")
