@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,16 +46,14 @@ void SubstituteTahoma() {
     (void)done;
 }
 
-// The icon theme's "halvane", where the program is installed, so that the
-// window shows what the menu and the task bar show; else the embedded one,
-// in the sizes a title bar and a task bar show. Each embedded size is
-// decoded and sent to the X server at start, so they are kept to these.
-QIcon ApplicationIcon() {
+// The embedded icon, in the sizes a title bar and a task bar show. Each size
+// is decoded and sent to the X server at start, so they are kept to these.
+QIcon EmbeddedIcon() {
     QIcon icon;
     for (int size : {16, 32, 48})
         icon.addPixmap(QPixmap::fromImage(
             ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
-    return QIcon::fromTheme(QStringLiteral("halvane"), icon);
+    return icon;
 }
 
 // A label's red state is a style sheet property of the form's layout.
@@ -122,7 +121,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     connect(BT_Abort, &QPushButton::clicked, this, &TDlgMain::BT_AbortClick);
 
     setFixedSize(size());
-    setWindowIcon(ApplicationIcon());
+    setWindowIcon(EmbeddedIcon());
 
     LBL_Warning = new QLabel(this);
     LBL_Warning->setObjectName(QStringLiteral("LBL_Warning"));
@@ -377,6 +376,14 @@ bool TDlgMain::event(QEvent* event) {
     return Dispatch(event);
 }
 
+void TDlgMain::UseThemeIcon() {
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("halvane"));
+    if (themed.isNull() || themed.availableSizes().isEmpty()) return;
+    setWindowIcon(themed);
+    // The configuration dialog and the boxes show the program's icon too.
+    QGuiApplication::setWindowIcon(themed);
+}
+
 bool TDlgMain::Dispatch(QEvent* message) {
     if (message->type() == WM_USER) {
         ProcessesEnded(message);
@@ -385,6 +392,14 @@ bool TDlgMain::Dispatch(QEvent* message) {
     if (message->type() == WM_NAMESENDED) {
         NamesEnded(message);
         return true;
+    }
+    if (message->type() == QEvent::Paint && !ThemeIconAsked) {
+        // Reading the icon theme (its index of folders, parsed whole) costs
+        // more than the rest of the start together: the window shows with
+        // the embedded icon first and looks for the theme's once it has
+        // been drawn.
+        ThemeIconAsked = true;
+        QMetaObject::invokeMethod(this, &TDlgMain::UseThemeIcon, Qt::QueuedConnection);
     }
     return TAlphaForm::event(message);
 }

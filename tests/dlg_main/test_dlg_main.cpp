@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
@@ -399,21 +401,37 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
 }
 
 // An installed program shows the icon theme's "halvane", as its menu entry
-// does; the build tree, with no theme icon, shows the embedded one.
+// does, from the window's first paint on; the build tree, with no theme
+// icon, shows the embedded one. Until it has been drawn the window shows
+// the embedded icon: the theme is not read before.
 TEST(CountdownWindowIcon, ComesFromTheThemeWhenInstalledElseEmbedded) {
     const QStringList savedPaths = QIcon::themeSearchPaths();
     const QString savedTheme = QIcon::themeName();
+    const QIcon savedAppIcon = QGuiApplication::windowIcon();
     QTemporaryDir icons;
     ASSERT_TRUE(icons.isValid());
     QIcon::setThemeSearchPaths({icons.path()});
     QIcon::setThemeName(QStringLiteral("hicolor"));
-    const auto shownColour = [] {
+    halvane_test::FakePowerOff power;
+    const TTickPlayer previous = SetTickPlayer([] {});
+    // The icon's colour before the window is drawn and after its first paint.
+    const auto shownColours = [] {
+        const auto colour = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage().pixelColor(8, 8); };
         TDlgMain window;
-        return window.windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8);
+        window.SecondsLeft = 3600;
+        const QColor before = colour(window.windowIcon());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        QCoreApplication::processEvents();
+        const QColor after = colour(window.windowIcon());
+        window.close();
+        return std::pair{before, after};
     };
-    const QColor embedded = shownColour();
+    const auto [embedded, embeddedDrawn] = shownColours();
     EXPECT_TRUE(embedded.isValid());
     EXPECT_NE(embedded, QColor(Qt::green));
+    EXPECT_EQ(embeddedDrawn, embedded);
 
     QDir theme(icons.path());
     ASSERT_TRUE(theme.mkpath(QStringLiteral("hicolor/16x16/apps")));
@@ -427,8 +445,14 @@ TEST(CountdownWindowIcon, ComesFromTheThemeWhenInstalledElseEmbedded) {
     green.fill(Qt::green);
     ASSERT_TRUE(green.save(theme.filePath(QStringLiteral("hicolor/16x16/apps/halvane.png"))));
     QIcon::setThemeSearchPaths({icons.path()});  // read the theme again
-    EXPECT_EQ(shownColour(), QColor(Qt::green));
+    const auto [beforePaint, themed] = shownColours();
+    EXPECT_EQ(beforePaint, embedded);
+    EXPECT_EQ(themed, QColor(Qt::green));
+    // The configuration dialog and the boxes show it as well.
+    EXPECT_EQ(QGuiApplication::windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
 
+    QGuiApplication::setWindowIcon(savedAppIcon);
+    SetTickPlayer(previous);
     QIcon::setThemeSearchPaths(savedPaths);
     QIcon::setThemeName(savedTheme);
 }
