@@ -109,6 +109,10 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Wait->hide();
     // A number label starts sized to the form's text, as every autosized label.
     for (TNumberLabel* label : {ui->LBL_HrsV, ui->LBL_MinV, ui->LBL_SecV}) label->FitToText();
+    // The minutes and the hours change once a minute at most: they paint as
+    // any label does, and only the seconds keep their digits' pixels (each
+    // label's are about 120 KB).
+    for (TNumberLabel* label : {ui->LBL_HrsV, ui->LBL_MinV}) label->SetKeepsDigits(false);
     IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
@@ -376,6 +380,16 @@ bool TDlgMain::event(QEvent* event) {
     return Dispatch(event);
 }
 
+void TDlgMain::AfterFirstPaint() {
+    // Reading the icon theme (its index of folders, parsed whole) costs more
+    // than the rest of the start together: the window shows with the
+    // embedded icon first and looks for the theme's once it has been drawn.
+    UseThemeIcon();
+    // The start is over: the font configuration, the icon theme's index and
+    // the images were read with memory the heap now holds free.
+    platform::ReturnFreeMemory();
+}
+
 void TDlgMain::UseThemeIcon() {
     const QIcon themed = QIcon::fromTheme(QStringLiteral("halvane"));
     if (themed.isNull() || themed.availableSizes().isEmpty()) return;
@@ -393,13 +407,9 @@ bool TDlgMain::Dispatch(QEvent* message) {
         NamesEnded(message);
         return true;
     }
-    if (message->type() == QEvent::Paint && !ThemeIconAsked) {
-        // Reading the icon theme (its index of folders, parsed whole) costs
-        // more than the rest of the start together: the window shows with
-        // the embedded icon first and looks for the theme's once it has
-        // been drawn.
-        ThemeIconAsked = true;
-        QMetaObject::invokeMethod(this, &TDlgMain::UseThemeIcon, Qt::QueuedConnection);
+    if (message->type() == QEvent::Paint && !FirstPaintSeen) {
+        FirstPaintSeen = true;
+        QMetaObject::invokeMethod(this, &TDlgMain::AfterFirstPaint, Qt::QueuedConnection);
     }
     return TAlphaForm::event(message);
 }

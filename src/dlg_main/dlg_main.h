@@ -175,6 +175,8 @@ private:
     void PowerOffAtZero();
     void SetRed(bool red);
     void SetUpMoreTime();
+    // Once the window has first been drawn: what the start left for later.
+    void AfterFirstPaint();
     void TerminationSignal();
     void NativeWindowDestroyed();
 
@@ -202,7 +204,7 @@ private:
     QString WaitTextMany;
     QString WaitTextOne;
     bool Red = false;
-    bool ThemeIconAsked = false;
+    bool FirstPaintSeen = false;
     int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
     std::unique_ptr<TCountdownFit> Fit;
     std::unique_ptr<TAppointment> Appointment;

@@ -42,8 +42,13 @@ int TNumberLabel::SetNumber(const QString& text) {
     if (text.size() != old.size() || Widths == TWidths::Uneven) FitToText();
     // The first display paints as any label does: nothing is kept before
     // the window has been drawn, so the start pays nothing for it.
-    if (Painted && isVisible() && !CellsCover(text)) KeepDigits();
+    if (KeepsDigits && Painted && isVisible() && !CellsCover(text)) KeepDigits();
     return width();
+}
+
+void TNumberLabel::SetKeepsDigits(bool keeps) {
+    KeepsDigits = keeps;
+    if (!keeps) ForgetDigits();
 }
 
 void TNumberLabel::FitToText() {

@@ -26,6 +26,9 @@ public:
     void FitToText();
     // Whether the text shown is drawn from the kept digits.
     bool DrawsKeptDigits() const { return CellsCover(text()); }
+    // Whether the label keeps its digits (the default); one that does not
+    // paints as any label does, and holds no pixels for it.
+    void SetKeepsDigits(bool keeps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,5 +66,6 @@ private:
     // Whether the digits have one width in whole pixels; unknown until asked.
     enum class TWidths { Unknown, Even, Uneven } Widths = TWidths::Unknown;
     bool Painted = false;
+    bool KeepsDigits = true;
     QColor CellColor;  // the colour the digits were drawn in
 };

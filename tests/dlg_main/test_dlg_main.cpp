@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "dlg_main/dlg_main.h"
+#include "dlg_main/number_label.h"
 #include "dlg_main/tick_sound.h"
 #include "support/box_answerer.h"
 #include "support/close_window.h"
@@ -373,6 +374,19 @@ TEST_F(CountdownWindow, IsAFixedAlwaysOnTopWindowWithTheFormsLayout) {
     EXPECT_EQ(window->IMG_Logo->pixmap().size(), QSize(128, 128));
     EXPECT_NE(BackgroundTile(), nullptr);
     EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+// The seconds draw their digits from pixels kept once the window has been
+// drawn; the minutes and the hours, changing once a minute at most, keep none.
+TEST_F(CountdownWindow, OnlyTheSecondsKeepTheirDigits) {
+    Start(3725);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    (void)window->grab();
+    Tick(70);  // through a change of the minutes
+    const auto keeps = [](QLabel* label) { return qobject_cast<TNumberLabel*>(label)->DrawsKeptDigits(); };
+    EXPECT_TRUE(keeps(window->LBL_SecV));
+    EXPECT_FALSE(keeps(window->LBL_MinV));
+    EXPECT_FALSE(keeps(window->LBL_HrsV));
 }
 
 TEST_F(CountdownWindow, ShowCountdownSwapsTheNumbersForTheWaitingText) {
