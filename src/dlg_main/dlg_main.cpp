@@ -421,6 +421,12 @@ void TDlgMain::ShowSeconds(int32_t seconds, bool first) {
     SecondsLeft = seconds;
     Update();
     Speech->Show(seconds);
+    // The first number after the window was drawn kept the seconds' digits,
+    // with a picture of them all drawn once: that memory goes back too.
+    if (FirstPaintSeen && !first && !DigitsMemoryReturned) {
+        DigitsMemoryReturned = true;
+        platform::ReturnFreeMemory();
+    }
 }
 
 void TDlgMain::SetRed(bool red) {

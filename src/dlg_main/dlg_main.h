@@ -205,6 +205,7 @@ private:
     QString WaitTextOne;
     bool Red = false;
     bool FirstPaintSeen = false;
+    bool DigitsMemoryReturned = false;
     int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
     std::unique_ptr<TCountdownFit> Fit;
     std::unique_ptr<TAppointment> Appointment;
