@@ -46,11 +46,13 @@ void SubstituteTahoma() {
     (void)done;
 }
 
-// The embedded icon, in the sizes a title bar and a task bar show. Each size
-// is decoded and sent to the X server at start, so they are kept to these.
+// The sizes of the window's icon: those a title bar and a task bar show.
+// Each size is decoded and sent to the X server, so they are kept to these.
+constexpr int IconSizes[] = {16, 32, 48};
+
 QIcon EmbeddedIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48})
+    for (int size : IconSizes)
         icon.addPixmap(QPixmap::fromImage(
             ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
     return icon;
@@ -393,9 +395,13 @@ void TDlgMain::AfterFirstPaint() {
 void TDlgMain::UseThemeIcon() {
     const QIcon themed = QIcon::fromTheme(QStringLiteral("halvane"));
     if (themed.isNull() || themed.availableSizes().isEmpty()) return;
-    setWindowIcon(themed);
+    // In the embedded icon's sizes: the theme has it up to 256 px and
+    // scalable, and every size the icon holds would be sent to the X server.
+    QIcon icon;
+    for (int size : IconSizes) icon.addPixmap(themed.pixmap(size, size));
+    setWindowIcon(icon);
     // The configuration dialog and the boxes show the program's icon too.
-    QGuiApplication::setWindowIcon(themed);
+    QGuiApplication::setWindowIcon(icon);
 }
 
 bool TDlgMain::Dispatch(QEvent* message) {

@@ -448,22 +448,32 @@ TEST(CountdownWindowIcon, ComesFromTheThemeWhenInstalledElseEmbedded) {
     EXPECT_EQ(embeddedDrawn, embedded);
 
     QDir theme(icons.path());
-    ASSERT_TRUE(theme.mkpath(QStringLiteral("hicolor/16x16/apps")));
     QFile index(theme.filePath(QStringLiteral("hicolor/index.theme")));
+    ASSERT_TRUE(theme.mkpath(QStringLiteral("hicolor")));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write(
-        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
-        "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n");
+        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps,64x64/apps\n\n"
+        "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n\n"
+        "[64x64/apps]\nSize=64\nContext=Applications\nType=Fixed\n");
     index.close();
-    QImage green(16, 16, QImage::Format_ARGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(theme.filePath(QStringLiteral("hicolor/16x16/apps/halvane.png"))));
+    for (int size : {16, 64}) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        ASSERT_TRUE(theme.mkpath(folder));
+        QImage green(size, size, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        ASSERT_TRUE(green.save(theme.filePath(folder + QStringLiteral("/halvane.png"))));
+    }
     QIcon::setThemeSearchPaths({icons.path()});  // read the theme again
     const auto [beforePaint, themed] = shownColours();
     EXPECT_EQ(beforePaint, embedded);
     EXPECT_EQ(themed, QColor(Qt::green));
     // The configuration dialog and the boxes show it as well.
     EXPECT_EQ(QGuiApplication::windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
+    // No larger than the embedded icon's sizes, whatever sizes the theme has
+    // (here 16 and 64 px): each is sent to the X server.
+    const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+    EXPECT_FALSE(sizes.isEmpty());
+    for (const QSize& size : sizes) EXPECT_LE(size.width(), 48) << size.width();
 
     QGuiApplication::setWindowIcon(savedAppIcon);
     SetTickPlayer(previous);
