@@ -221,6 +221,16 @@ TEST(WatchNames, TheTableIsReadAgainWithoutAnEndOnlyWhileAMatchIsNotAwaited) {
     EXPECT_EQ(system.looks, 3 + static_cast<int>(std::size(ConfirmDelaysMs)));
 }
 
+// None of the names at the first look: the wait ends once the looks that
+// confirm it have found none either.
+TEST(WatchNames, NoneAtTheFirstLookIsConfirmedLikeAnEnd) {
+    ScriptedTable system;
+    system.table = {{10, u"bash"}};
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.waitedOn, Confirmed({}));
+    EXPECT_EQ(system.looks, 1 + static_cast<int>(std::size(ConfirmDelaysMs)));
+}
+
 TEST(WatchNames, TheProcessThatEndedIsTheOneLetGo) {
     ScriptedTable system;
     system.table = {{11, u"job"}, {12, u"job"}};
