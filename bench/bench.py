@@ -521,7 +521,9 @@ def bench_conditions(env, progs, runs, seconds, figs):
     """Waiting for the quiet and idle conditions against counting, side by
     side in each round: /QUIET reads three /proc files and /IDLE asks the X
     server every five seconds. Neither condition can be met in the round
-    (ten minutes each), so nothing reaches a power-off."""
+    (ten minutes each; the X server's idle time is set back by a pointer
+    move before each round, as a bench run is longer than that), so nothing
+    reaches a power-off."""
     names = [f"On-CPU time over {seconds} s waiting for quiet (`/QUIET 10`)",
              f"On-CPU time over {seconds} s waiting for nobody at the keyboard (`/IDLE 10`)",
              f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
@@ -533,6 +535,7 @@ def bench_conditions(env, progs, runs, seconds, figs):
     sessions = [env.own_session() for _ in cmds]
     for _ in range(runs):
         env.guard()
+        subprocess.run(["xdotool", "mousemove_relative", "--", "1", "1"], env=env.env, check=True, timeout=10)
         started = []
         try:
             for cmd, session in zip(cmds, sessions):
