@@ -447,39 +447,83 @@ def bench_process_wait(env, progs, runs, figs):
             fig.add("halvane", calls[0] - t_end)
 
 
+# Beside a wait by name, a build's pace of new processes: the machine keeps
+# at least this many processes, and a new short-lived one starts this often.
+NAME_WAIT_PROCESSES = 300
+NAME_WAIT_SPAWN_S = 0.05
+
+
+def processes_created():
+    """Processes (and threads) created since boot: the "processes" line of /proc/stat."""
+    for line in read("/proc/stat").splitlines():
+        if line.startswith("processes "):
+            return int(line.split()[1])
+    return 0
+
+
 def bench_name_wait(env, progs, runs, seconds, figs):
-    """Waiting by name against counting, side by side in each round: the name
-    watcher reads /proc once a second while nothing it waits for ends."""
-    names = [f"On-CPU time over {seconds} s waiting by name (`/NAME`, one process)",
+    """Waiting by name against counting, side by side in each round, while a
+    stand-in for a build starts a process every NAME_WAIT_SPAWN_S beside them
+    on a machine with at least NAME_WAIT_PROCESSES processes: the name watch
+    reads the process table only when an awaited process ends."""
+    names = [f"On-CPU time over {seconds} s waiting by name (`/NAME`, one process), processes starting beside it",
              f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
     f = [Figure(n, "ms", 1e-6, 2, "sum of /proc/PID/task/*/schedstat, 3 s after the map") for n in names]
-    figs.extend(f)
-    for _ in range(runs):
-        env.guard()
-        job = subprocess.Popen(["zzbenchjob", "3600"], executable="/bin/sleep")
-        started = []
-        try:
-            for cmd in ([progs.halvane, "/NAME", "zzbenchjob"], [progs.halvane, "/DELAY", "1:00:00"]):
-                started.append(Started(env.env, progs.mapwait, cmd, "Halvane"))
-            time.sleep(3)
-            first = [proc_times(st.pid)[1] for st in started]
-            time.sleep(seconds)
-            for fig, st, ns0 in zip(f, started, first):
-                fig.add("halvane", proc_times(st.pid)[1] - ns0)
-        except RuntimeError as e:
-            f[0].fail("halvane", str(e))
-        finally:
-            for st in started:
-                st.stop()
-            job.kill()
-            job.wait()
+    ratio = Figure("`/NAME` on-CPU time over counting's, each round", "×", 1, 2, "at most 1.10")
+    figs.extend(f + [ratio])
+    # Each Halvane on a session bus of its own, as two users' would be.
+    sessions = [env.own_session() for _ in range(2)]
+    sleepers = Sleepers()
+    sleepers.grow(max(0, NAME_WAIT_PROCESSES - sum(1 for d in os.listdir("/proc") if d.isdigit())))
+    # /bin/true and sleep: two new processes each turn of the loop.
+    builder = subprocess.Popen(["sh", "-c", f"while :; do /bin/true; sleep {NAME_WAIT_SPAWN_S}; done"],
+                               stdin=subprocess.DEVNULL, start_new_session=True)
+    created = measured = 0.0
+    total = 0
+    try:
+        for _ in range(runs):
+            env.guard()
+            job = subprocess.Popen(["zzbenchjob", "3600"], executable="/bin/sleep")
+            started = []
+            try:
+                for cmd, session in zip(([progs.halvane, "/NAME", "zzbenchjob"],
+                                         [progs.halvane, "/DELAY", "1:00:00"]), sessions):
+                    started.append(Started(session, progs.mapwait, cmd, "Halvane"))
+                time.sleep(3)
+                first = [proc_times(st.pid)[1] for st in started]
+                before = processes_created()
+                time.sleep(seconds)
+                used = [proc_times(st.pid)[1] - ns0 for st, ns0 in zip(started, first)]
+                created += processes_created() - before
+                measured += seconds
+                total = max(total, sum(1 for d in os.listdir("/proc") if d.isdigit()))
+                for fig, value in zip(f, used):
+                    fig.add("halvane", value)
+                ratio.add("halvane", used[0] / used[1])
+            except RuntimeError as e:
+                f[0].fail("halvane", str(e))
+            finally:
+                for st in started:
+                    st.stop()
+                job.kill()
+                job.wait()
+    finally:
+        os.killpg(builder.pid, signal.SIGKILL)
+        builder.wait()
+        sleepers.close()
+    f[0].note += (f"; {created:.0f} processes and threads created on the machine during the measured "
+                  f"{measured:.0f} s ({created / max(measured, 1):.0f} a second; /proc/stat), one every "
+                  f"{NAME_WAIT_SPAWN_S * 1000:.0f} ms at least from a loop of `/bin/true` and `sleep` beside "
+                  f"it; at least {NAME_WAIT_PROCESSES} processes on the machine (up to {total} at the ends of the rounds)")
 
 
 def bench_conditions(env, progs, runs, seconds, figs):
     """Waiting for the quiet and idle conditions against counting, side by
     side in each round: /QUIET reads three /proc files and /IDLE asks the X
     server every five seconds. Neither condition can be met in the round
-    (ten minutes each), so nothing reaches a power-off."""
+    (ten minutes each; the X server's idle time is set back by a pointer
+    move before each round, as a bench run is longer than that), so nothing
+    reaches a power-off."""
     names = [f"On-CPU time over {seconds} s waiting for quiet (`/QUIET 10`)",
              f"On-CPU time over {seconds} s waiting for nobody at the keyboard (`/IDLE 10`)",
              f"On-CPU time over {seconds} s counting (`/DELAY 1:00:00`), same rounds"]
@@ -488,12 +532,14 @@ def bench_conditions(env, progs, runs, seconds, figs):
               for what in ("`/QUIET 10`", "`/IDLE 10`")]
     figs.extend(f + ratios)
     cmds = ([progs.halvane, "/QUIET", "10"], [progs.halvane, "/IDLE", "10"], [progs.halvane, "/DELAY", "1:00:00"])
+    sessions = [env.own_session() for _ in cmds]
     for _ in range(runs):
         env.guard()
+        subprocess.run(["xdotool", "mousemove_relative", "--", "1", "1"], env=env.env, check=True, timeout=10)
         started = []
         try:
-            for cmd in cmds:
-                started.append(Started(env.env, progs.mapwait, cmd, "Halvane"))
+            for cmd, session in zip(cmds, sessions):
+                started.append(Started(session, progs.mapwait, cmd, "Halvane"))
             time.sleep(3)
             first = [proc_times(st.pid)[1] for st in started]
             time.sleep(seconds)

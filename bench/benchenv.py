@@ -60,13 +60,14 @@ class BenchEnv:
         self.procs.append(p)
         return p
 
-    def _bus(self, kind):
-        path = os.path.join(self.dir, f"{kind}_bus_socket")
-        conf = os.path.join(self.dir, f"{kind}.conf")
+    def _bus(self, kind, name=None):
+        name = name or kind
+        path = os.path.join(self.dir, f"{name}_bus_socket")
+        conf = os.path.join(self.dir, f"{name}.conf")
         with open(conf, "w") as f:
             f.write(_BUS_CONFIG.format(kind=kind, path=path))
         self._spawn(["dbus-daemon", "--nofork", "--nopidfile", f"--config-file={conf}"],
-                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, f"{kind}-bus.log"), "w"))
+                    stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.dir, f"{name}-bus.log"), "w"))
         _wait_for(lambda: os.path.exists(path), 10, f"private {kind} bus")
         return f"unix:path={path}"
 
@@ -116,6 +117,13 @@ class BenchEnv:
                     stderr=open(os.path.join(self.dir, "pulse.log"), "w"))
         _wait_for(lambda: os.path.exists(sock), 15, "private sound server")
         self.sound_env = dict(self.env, PULSE_SERVER="unix:" + sock)
+
+    def own_session(self):
+        """The environment with a session bus of its own, for a Halvane that
+        runs beside another: on a shared session bus the second one would ask
+        whether to replace the first."""
+        self.sessions = getattr(self, "sessions", 0) + 1
+        return dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._bus("session", f"session{self.sessions}"))
 
     def keep_sink_running(self):
         """Plays silence to the null sink at 20 ms latency, so that the sink runs

@@ -6,7 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BENCH_BUILD:-build-bench}
 
-scripts/install-deps.sh hyperfine kshutdown pulseaudio libx11-dev x11-utils time valgrind
+scripts/install-deps.sh hyperfine kshutdown pulseaudio libx11-dev libxdamage-dev x11-utils time valgrind
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target halvane floor mapwait proclist_bench look_bench
 exec /usr/bin/python3 bench/bench.py --build "$BUILD" "$@"

@@ -13,12 +13,15 @@ namespace {
 
 // Properties that give a widget the accessible form the countdown needs.
 constexpr char NotificationRole[] = "halvaneNotification";  // a label spoken as it comes on screen
-constexpr char SpokenText[] = "halvaneSpokenText";          // the name, set without an event
+constexpr char SpokenBy[] = "halvaneSpokenBy";              // the speech that names it, when asked
 constexpr char LeftOut[] = "halvaneLeftOut";                // not in the accessible tree
 
 QString NameOf(const QWidget* widget) {
-    const QVariant spoken = widget->property(SpokenText);
-    if (spoken.isValid()) return spoken.toString();
+    const QVariant speech = widget->property(SpokenBy);
+    if (speech.isValid()) {
+        const auto* spoken = qobject_cast<const TCountdownSpeech*>(speech.value<QObject*>());
+        return spoken != nullptr ? spoken->Words() : QString();
+    }
     if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
     if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     return {};
@@ -74,7 +77,7 @@ QAccessibleInterface* CountdownFactory(const QString&, QObject* object) {
     if (widget == nullptr) return nullptr;
     if (widget->property(NotificationRole).toBool())
         return new TSpokenLabel(widget, QAccessible::Notification);
-    if (widget->property(SpokenText).isValid()) return new TSpokenLabel(widget, QAccessible::StaticText);
+    if (widget->property(SpokenBy).isValid()) return new TSpokenLabel(widget, QAccessible::StaticText);
     if (HasLeftOutChild(widget)) return new TPanel(widget);
     return nullptr;
 }
@@ -115,7 +118,7 @@ TCountdownSpeech::TCountdownSpeech(QWidget* window, QLabel* timeLeft, const std:
     Announcement->setProperty(NotificationRole, true);
     Announcement->hide();
     Warning->setProperty(NotificationRole, true);
-    TimeLeft->setProperty(SpokenText, QString());
+    TimeLeft->setProperty(SpokenBy, QVariant::fromValue(static_cast<QObject*>(this)));
     for (QWidget* widget : hidden) widget->setProperty(LeftOut, true);
     window->installEventFilter(this);
     for (QWidget* widget : {static_cast<QWidget*>(Announcement), static_cast<QWidget*>(Warning),
@@ -123,10 +126,18 @@ TCountdownSpeech::TCountdownSpeech(QWidget* window, QLabel* timeLeft, const std:
         Renew(widget);
 }
 
+TCountdownSpeech::~TCountdownSpeech() {
+    // The label may still be asked for its name while the window goes.
+    TimeLeft->setProperty(SpokenBy, QVariant());
+}
+
+QString TCountdownSpeech::Words() const {
+    return Shown >= 0 ? TimeLeftWords(Shown) : QString();
+}
+
 void TCountdownSpeech::Show(int32_t seconds) {
-    const QString words = TimeLeftWords(seconds);
-    // Read at any moment, told without being asked only now and then.
-    TimeLeft->setProperty(SpokenText, words);
+    // Read at any moment (put in words only when a screen reader asks),
+    // told without being asked only now and then.
     const bool announce = AnnounceNext || (seconds != Shown && countdown::IsAnnounced(seconds));
     Shown = seconds;
     // The first count waits for the window's activation, when a screen
@@ -134,7 +145,7 @@ void TCountdownSpeech::Show(int32_t seconds) {
     if (!Activated && !Window->isActiveWindow()) return;
     Activated = true;
     AnnounceNext = false;
-    if (announce) Announce(words);
+    if (announce) Announce(TimeLeftWords(seconds));
 }
 
 void TCountdownSpeech::ShowWarning(const QString& text) {

@@ -25,6 +25,11 @@ public:
     // words (the seconds, always shown while counting); hidden: the labels
     // left out of the accessible tree; warning: the label under Abort.
     TCountdownSpeech(QWidget* window, QLabel* timeLeft, const std::vector<QWidget*>& hidden, QLabel* warning);
+    ~TCountdownSpeech() override;
+
+    // The time left in words, as the label carrying them is named; empty
+    // before the first count.
+    QString Words() const;
 
     // A new count on display; announced at the moments of
     // countdown::IsAnnounced, after time was added, and once the window is

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,16 +46,16 @@ void SubstituteTahoma() {
     (void)done;
 }
 
-// The icon theme's "halvane", where the program is installed, so that the
-// window shows what the menu and the task bar show; else the embedded one,
-// in the sizes a title bar and a task bar show. Each embedded size is
-// decoded and sent to the X server at start, so they are kept to these.
-QIcon ApplicationIcon() {
+// The sizes of the window's icon: those a title bar and a task bar show.
+// Each size is decoded and sent to the X server, so they are kept to these.
+constexpr int IconSizes[] = {16, 32, 48};
+
+QIcon EmbeddedIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48})
+    for (int size : IconSizes)
         icon.addPixmap(QPixmap::fromImage(
             ReadImage(QStringLiteral(":/resources/icons/hicolor/%1x%1/apps/halvane.png").arg(size), "png")));
-    return QIcon::fromTheme(QStringLiteral("halvane"), icon);
+    return icon;
 }
 
 // A label's red state is a style sheet property of the form's layout.
@@ -110,6 +111,10 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Wait->hide();
     // A number label starts sized to the form's text, as every autosized label.
     for (TNumberLabel* label : {ui->LBL_HrsV, ui->LBL_MinV, ui->LBL_SecV}) label->FitToText();
+    // The minutes and the hours change once a minute at most: they paint as
+    // any label does, and only the seconds keep their digits' pixels (each
+    // label's are about 120 KB).
+    for (TNumberLabel* label : {ui->LBL_HrsV, ui->LBL_MinV}) label->SetKeepsDigits(false);
     IMG_Logo->setPixmap(QPixmap::fromImage(ReadImage(QStringLiteral(":/resources/logo.png"), "png")));
 
     TM_Timer = new QTimer(this);
@@ -122,7 +127,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     connect(BT_Abort, &QPushButton::clicked, this, &TDlgMain::BT_AbortClick);
 
     setFixedSize(size());
-    setWindowIcon(ApplicationIcon());
+    setWindowIcon(EmbeddedIcon());
 
     LBL_Warning = new QLabel(this);
     LBL_Warning->setObjectName(QStringLiteral("LBL_Warning"));
@@ -381,6 +386,28 @@ bool TDlgMain::event(QEvent* event) {
     return Dispatch(event);
 }
 
+void TDlgMain::AfterFirstPaint() {
+    // Reading the icon theme (its index of folders, parsed whole) costs more
+    // than the rest of the start together: the window shows with the
+    // embedded icon first and looks for the theme's once it has been drawn.
+    UseThemeIcon();
+    // The start is over: the font configuration, the icon theme's index and
+    // the images were read with memory the heap now holds free.
+    platform::ReturnFreeMemory();
+}
+
+void TDlgMain::UseThemeIcon() {
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("halvane"));
+    if (themed.isNull() || themed.availableSizes().isEmpty()) return;
+    // In the embedded icon's sizes: the theme has it up to 256 px and
+    // scalable, and every size the icon holds would be sent to the X server.
+    QIcon icon;
+    for (int size : IconSizes) icon.addPixmap(themed.pixmap(size, size));
+    setWindowIcon(icon);
+    // The configuration dialog and the boxes show the program's icon too.
+    QGuiApplication::setWindowIcon(icon);
+}
+
 bool TDlgMain::Dispatch(QEvent* message) {
     if (message->type() == WM_USER) {
         ProcessesEnded(message);
@@ -389,6 +416,10 @@ bool TDlgMain::Dispatch(QEvent* message) {
     if (message->type() == WM_NAMESENDED) {
         NamesEnded(message);
         return true;
+    }
+    if (message->type() == QEvent::Paint && !FirstPaintSeen) {
+        FirstPaintSeen = true;
+        QMetaObject::invokeMethod(this, &TDlgMain::AfterFirstPaint, Qt::QueuedConnection);
     }
     return TAlphaForm::event(message);
 }
@@ -400,6 +431,12 @@ void TDlgMain::ShowSeconds(int32_t seconds, bool first) {
     SecondsLeft = seconds;
     Update();
     Speech->Show(seconds);
+    // The first number after the window was drawn kept the seconds' digits,
+    // with a picture of them all drawn once: that memory goes back too.
+    if (FirstPaintSeen && !first && !DigitsMemoryReturned) {
+        DigitsMemoryReturned = true;
+        platform::ReturnFreeMemory();
+    }
 }
 
 void TDlgMain::SetRed(bool red) {

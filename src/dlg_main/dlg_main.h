@@ -89,6 +89,12 @@ public:
     // The wait itself; null without conditions. Tests take its looks.
     TConditionWait* ConditionWait() const { return Conditions.get(); }
 
+    // The icon theme's "halvane", where the program is installed, so that
+    // the window shows what the menu and the task bar show; the embedded
+    // icon stays where the theme has none. The window asks for it itself
+    // once it has first been drawn.
+    void UseThemeIcon();
+
     void ShowCountdown(bool visible);
     static void SplitSeconds(int32_t seconds, int32_t& hours, int32_t& minutes, int32_t& secs);
     void Update();
@@ -172,6 +178,8 @@ private:
     void PowerOffAtZero();
     void SetRed(bool red);
     void SetUpMoreTime();
+    // Once the window has first been drawn: what the start left for later.
+    void AfterFirstPaint();
     void TerminationSignal();
     void NativeWindowDestroyed();
 
@@ -199,6 +207,8 @@ private:
     QString WaitTextMany;
     QString WaitTextOne;
     bool Red = false;
+    bool FirstPaintSeen = false;
+    bool DigitsMemoryReturned = false;
     int32_t PreviousShown = -1;  // the count of the previous display; -1 before the first
     std::unique_ptr<TCountdownFit> Fit;
     std::unique_ptr<TAppointment> Appointment;

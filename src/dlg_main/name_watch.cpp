@@ -106,7 +106,9 @@ Outcome WatchNames(const std::vector<std::u16string>& names, const NameRule& rul
         std::erase_if(
             ids, [&](uint32_t pid) { return std::find(ended.begin(), ended.end(), pid) != ended.end(); });
         Refresh(watched, ids, services);
-        int32_t timeoutMs = RescanMs;
+        // Every match awaited: nothing but an end (or a stop) can change
+        // the outcome, so no look is made until then.
+        int32_t timeoutMs = watched.size() < ids.size() ? RescanMs : -1;
         if (watched.empty()) {
             if (confirmed == std::size(ConfirmDelaysMs)) return finish(Outcome::AllEnded);
             timeoutMs = ConfirmDelaysMs[confirmed++];

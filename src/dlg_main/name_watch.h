@@ -42,7 +42,9 @@ std::vector<std::u16string> UnmatchedNames(const std::vector<RunningProcess>& li
                                            const std::vector<std::u16string>& names, const NameRule& rule,
                                            uint32_t ownId);
 
-// Between two looks at the process table while no awaited process ends.
+// Between two looks at the process table while no awaited process ends and
+// some process of the names is not awaited (more than one wait covers, or
+// one that could not be opened).
 constexpr int32_t RescanMs = 1000;
 // After a look that finds none, the waits before the looks that confirm it,
 // about a second in all. They are uneven, so that the successor of a helper
@@ -75,9 +77,12 @@ using Outcome = watch_rules::WatchOutcome;
 // Waits until no process of the names is left. It opens each matching
 // process (at most platform::MaximumWaitProcesses at a time: the others are
 // found again at a later look) and waits on them and stopEvent, which comes
-// last. The table is read again whenever an awaited process ends and after
-// RescanMs without an end, so processes started under a name meanwhile are
-// awaited too. A process whose end was seen counts as ended while the table
+// last. The table is read again whenever an awaited process ends, so
+// processes started under a name meanwhile are awaited too: while one of the
+// names is still awaited the wait is not over, whatever started beside it,
+// and the look after the last end finds those still running. Only while more
+// processes match than one wait covers is the table also read again after
+// RescanMs without an end. A process whose end was seen counts as ended while the table
 // still lists it (a zombie), as in a wait by id. The first look that finds
 // none is confirmed by one look after each of ConfirmDelaysMs, for a program
 // that restarts its helpers. A stop request ends it at the next end of a

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
@@ -18,8 +20,27 @@ bool AllDigits(const QString& text) {
     return true;
 }
 
-int PairIndex(QChar left, QChar right) {
-    return (left.unicode() - u'0') * 10 + (right.unicode() - u'0');
+// Whether every pair of digits sits unkerned, a whole advance apart: one
+// line of all the numbers from 00 to 99 (every pair is one of them) is laid
+// out once, and each digit must start where the advances before it end.
+bool NoDigitPairKerned(const QFont& font, double advance) {
+    QString all;
+    for (char16_t tens = u'0'; tens <= u'9'; ++tens)
+        for (char16_t units = u'0'; units <= u'9'; ++units) all += QString(QChar(tens)) + QChar(units);
+    QTextLayout layout(all, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    const bool laidOut = line.isValid();
+    if (laidOut) line.setNumColumns(static_cast<int>(all.size()));
+    layout.endLayout();
+    if (!laidOut || line.textLength() != all.size()) return false;
+    for (int i = 1; i <= all.size(); ++i)
+        if (line.cursorToX(i) != i * advance) return false;
+    return true;
 }
 
 // Whether every digit has the same width in whole pixels (tabular figures,
@@ -42,8 +63,13 @@ int TNumberLabel::SetNumber(const QString& text) {
     if (text.size() != old.size() || Widths == TWidths::Uneven) FitToText();
     // The first display paints as any label does: nothing is kept before
     // the window has been drawn, so the start pays nothing for it.
-    if (Painted && isVisible() && !CellsCover(text)) KeepDigits();
+    if (KeepsDigits && Painted && isVisible() && !CellsCover(text)) KeepDigits();
     return width();
+}
+
+void TNumberLabel::SetKeepsDigits(bool keeps) {
+    KeepsDigits = keeps;
+    if (!keeps) ForgetDigits();
 }
 
 void TNumberLabel::FitToText() {
@@ -73,6 +99,8 @@ bool TNumberLabel::DigitsSeparate() {
                 ink.right() > Advance - 1)
                 separate = false;
         }
+        // Kerning between two digits would move them from their places.
+        separate = separate && NoDigitPairKerned(font(), Advance);
         Digits = separate ? TDigits::Separate : TDigits::Joined;
     }
     const QBrush background = palette().brush(backgroundRole());
@@ -86,10 +114,8 @@ bool TNumberLabel::CellsCover(const QString& text) const {
     if (Digits != TDigits::Separate || !AllDigits(text) || CellColor != palette().color(foregroundRole()))
         return false;
     const int count = static_cast<int>(text.size());
-    for (int i = 0; i < count; ++i) {
-        if (i + 1 < count && !PairsChecked[PairIndex(text[i], text[i + 1])]) return false;
+    for (int i = 0; i < count; ++i)
         if (Cells.count({count - 1 - i, text[i].unicode()}) == 0) return false;
-    }
     return true;
 }
 
@@ -97,19 +123,6 @@ void TNumberLabel::KeepDigits() {
     const QString shown = text();
     if (!AllDigits(shown) || !DigitsSeparate()) return;
     const int count = static_cast<int>(shown.size());
-    // Kerning between two digits would move them from their places.
-    const QFontMetricsF metrics(font());
-    for (int i = 0; i + 1 < count; ++i) {
-        const int pair = PairIndex(shown[i], shown[i + 1]);
-        if (PairsChecked[pair]) continue;
-        if (metrics.horizontalAdvance(shown.mid(i, 2)) != 2 * Advance) {
-            Digits = TDigits::Joined;
-            ForgetDigits();
-            return;
-        }
-        PairsChecked.set(pair);
-    }
-
     bool missing = false;
     for (int place = 0; place < count; ++place)
         missing |= Cells.count({place, shown[count - 1 - place].unicode()}) == 0;
@@ -187,7 +200,6 @@ void TNumberLabel::changeEvent(QEvent* event) {
         case QEvent::FontChange:
             Digits = TDigits::Unknown;
             Widths = TWidths::Unknown;
-            PairsChecked.reset();
             ForgetDigits();
             break;
         case QEvent::PaletteChange:

@@ -9,7 +9,6 @@
 #include <QColor>
 #include <QImage>
 #include <QLabel>
-#include <bitset>
 #include <map>
 #include <utility>
 
@@ -26,6 +25,9 @@ public:
     void FitToText();
     // Whether the text shown is drawn from the kept digits.
     bool DrawsKeptDigits() const { return CellsCover(text()); }
+    // Whether the label keeps its digits (the default); one that does not
+    // paints as any label does, and holds no pixels for it.
+    void SetKeepsDigits(bool keeps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,8 +46,8 @@ private:
     using TCellKey = std::pair<int, char16_t>;
 
     // Whether the digits' pixels can stand for the drawn text: every digit
-    // has the same advance, its ink stays inside it, and the text lies in
-    // the label as one right-aligned line.
+    // has the same advance, its ink stays inside it, no pair of digits is
+    // kerned, and the text lies in the label as one right-aligned line.
     bool DigitsSeparate();
     bool CellsCover(const QString& text) const;
     // Draws every digit once, at each place of a number as long as the one
@@ -56,12 +58,11 @@ private:
     double DigitLeft(int place) const;
 
     std::map<TCellKey, TCell> Cells;
-    // Which adjacent pairs of digits have been seen to sit without kerning.
-    std::bitset<100> PairsChecked;
     enum class TDigits { Unknown, Separate, Joined } Digits = TDigits::Unknown;
     double Advance = 0;
     // Whether the digits have one width in whole pixels; unknown until asked.
     enum class TWidths { Unknown, Even, Uneven } Widths = TWidths::Unknown;
     bool Painted = false;
+    bool KeepsDigits = true;
     QColor CellColor;  // the colour the digits were drawn in
 };

@@ -273,6 +273,12 @@ void PlayWaveAsync(const uint8_t* wav, size_t size);
 enum class ClockId { Awake, Boot, Wall };
 int64_t ClockNowMs(ClockId clock);
 
+// ----------------------------------------------------------------- memory
+// Gives the memory the heap holds free back to the system (Linux:
+// malloc_trim; Windows: _heapmin): a start that reads fonts, images and the
+// icon theme frees most of what it allocated, but the heap keeps its pages.
+void ReturnFreeMemory();
+
 // ---------------------------------------------------------------- display
 // Whether the windowing system can be reached (the one QT_QPA_PLATFORM
 // names, else X11 or a named Wayland display answers).

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -22,8 +23,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dlg_main/dlg_main.h"
+#include "dlg_main/number_label.h"
 #include "dlg_main/tick_sound.h"
 #include "support/box_answerer.h"
 #include "support/close_window.h"
@@ -380,6 +383,19 @@ TEST_F(CountdownWindow, IsAFixedAlwaysOnTopWindowWithTheFormsLayout) {
     EXPECT_FALSE(window->windowIcon().isNull());
 }
 
+// The seconds draw their digits from pixels kept once the window has been
+// drawn; the minutes and the hours, changing once a minute at most, keep none.
+TEST_F(CountdownWindow, OnlyTheSecondsKeepTheirDigits) {
+    Start(3725);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    (void)window->grab();
+    Tick(70);  // through a change of the minutes
+    const auto keeps = [](QLabel* label) { return qobject_cast<TNumberLabel*>(label)->DrawsKeptDigits(); };
+    EXPECT_TRUE(keeps(window->LBL_SecV));
+    EXPECT_FALSE(keeps(window->LBL_MinV));
+    EXPECT_FALSE(keeps(window->LBL_HrsV));
+}
+
 TEST_F(CountdownWindow, ShowCountdownSwapsTheNumbersForTheWaitingText) {
     window->ShowCountdown(false);
     for (QLabel* label : {window->LBL_Hrs, window->LBL_HrsV, window->LBL_Min, window->LBL_MinV,
@@ -406,36 +422,68 @@ TEST(CountdownWindowTexts, AreItalianWithTheItalianLanguage) {
 }
 
 // An installed program shows the icon theme's "halvane", as its menu entry
-// does; the build tree, with no theme icon, shows the embedded one.
+// does, from the window's first paint on; the build tree, with no theme
+// icon, shows the embedded one. Until it has been drawn the window shows
+// the embedded icon: the theme is not read before.
 TEST(CountdownWindowIcon, ComesFromTheThemeWhenInstalledElseEmbedded) {
     const QStringList savedPaths = QIcon::themeSearchPaths();
     const QString savedTheme = QIcon::themeName();
+    const QIcon savedAppIcon = QGuiApplication::windowIcon();
     QTemporaryDir icons;
     ASSERT_TRUE(icons.isValid());
     QIcon::setThemeSearchPaths({icons.path()});
     QIcon::setThemeName(QStringLiteral("hicolor"));
-    const auto shownColour = [] {
+    halvane_test::FakePowerOff power;
+    const TTickPlayer previous = SetTickPlayer([] {});
+    // The icon's colour before the window is drawn and after its first paint.
+    const auto shownColours = [] {
+        const auto colour = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage().pixelColor(8, 8); };
         TDlgMain window;
-        return window.windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8);
+        window.SecondsLeft = 3600;
+        const QColor before = colour(window.windowIcon());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        QCoreApplication::processEvents();
+        const QColor after = colour(window.windowIcon());
+        window.close();
+        return std::pair{before, after};
     };
-    const QColor embedded = shownColour();
+    const auto [embedded, embeddedDrawn] = shownColours();
     EXPECT_TRUE(embedded.isValid());
     EXPECT_NE(embedded, QColor(Qt::green));
+    EXPECT_EQ(embeddedDrawn, embedded);
 
     QDir theme(icons.path());
-    ASSERT_TRUE(theme.mkpath(QStringLiteral("hicolor/16x16/apps")));
     QFile index(theme.filePath(QStringLiteral("hicolor/index.theme")));
+    ASSERT_TRUE(theme.mkpath(QStringLiteral("hicolor")));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write(
-        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n\n"
-        "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n");
+        "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps,64x64/apps\n\n"
+        "[16x16/apps]\nSize=16\nContext=Applications\nType=Fixed\n\n"
+        "[64x64/apps]\nSize=64\nContext=Applications\nType=Fixed\n");
     index.close();
-    QImage green(16, 16, QImage::Format_ARGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(theme.filePath(QStringLiteral("hicolor/16x16/apps/halvane.png"))));
+    for (int size : {16, 64}) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        ASSERT_TRUE(theme.mkpath(folder));
+        QImage green(size, size, QImage::Format_ARGB32);
+        green.fill(Qt::green);
+        ASSERT_TRUE(green.save(theme.filePath(folder + QStringLiteral("/halvane.png"))));
+    }
     QIcon::setThemeSearchPaths({icons.path()});  // read the theme again
-    EXPECT_EQ(shownColour(), QColor(Qt::green));
+    const auto [beforePaint, themed] = shownColours();
+    EXPECT_EQ(beforePaint, embedded);
+    EXPECT_EQ(themed, QColor(Qt::green));
+    // The configuration dialog and the boxes show it as well.
+    EXPECT_EQ(QGuiApplication::windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
+    // No larger than the embedded icon's sizes, whatever sizes the theme has
+    // (here 16 and 64 px): each is sent to the X server.
+    const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+    EXPECT_FALSE(sizes.isEmpty());
+    for (const QSize& size : sizes) EXPECT_LE(size.width(), 48) << size.width();
 
+    QGuiApplication::setWindowIcon(savedAppIcon);
+    SetTickPlayer(previous);
     QIcon::setThemeSearchPaths(savedPaths);
     QIcon::setThemeName(savedTheme);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <numeric>
@@ -96,8 +97,10 @@ struct ScriptedTable {
     size_t confirming = 0;
     std::vector<int32_t> confirmWaits;  // the timeouts of the waits on the stop event alone
     int looks = 0;
+    std::vector<uint32_t> unopenable;             // listed, but an open fails
     std::map<platform::Handle, uint32_t> open;    // handle -> pid
     std::vector<std::vector<uint32_t>> waitedOn;  // the pids of each wait
+    std::vector<int32_t> timeouts;                // the timeout of each wait on processes
     platform::Handle nextHandle = 100;
 
     Services Make() {
@@ -110,7 +113,7 @@ struct ScriptedTable {
             [this](uint32_t pid) {
                 const bool listed = std::any_of(table.begin(), table.end(),
                                                 [pid](const RunningProcess& p) { return p.id == pid; });
-                if (!listed) return NoHandle;
+                if (!listed || std::count(unopenable.begin(), unopenable.end(), pid) != 0) return NoHandle;
                 open[nextHandle] = pid;
                 return nextHandle++;
             },
@@ -126,8 +129,7 @@ struct ScriptedTable {
                     EXPECT_EQ(timeoutMs, ConfirmDelaysMs[confirming++ % std::size(ConfirmDelaysMs)]);
                     confirmWaits.push_back(timeoutMs);
                 } else {
-                    // The table is looked at again once a second without an end.
-                    EXPECT_EQ(timeoutMs, 1000);
+                    timeouts.push_back(timeoutMs);
                     confirming = 0;
                 }
                 // Past the script, the confirming waits time out.
@@ -179,12 +181,12 @@ TEST(WatchNames, AProcessStartedWhileWaitingIsAwaitedToo) {
     ScriptedTable system;
     system.table = {{10, u"bash"}, {11, u"job"}};
     system.script = {
-        {WaitTimeout, {{12, u"job"}}, {}},  // a second job starts; the next look finds it
-        {0, {}, {11}},                      // the first ends
-        {0, {}, {12}},                      // the second ends
+        {0, {{12, u"job"}, {13, u"job"}}, {11}},  // two more start, then the first ends
+        {1, {}, {13}},                            // one of them ends
+        {0, {}, {12}},                            // the other ends
     };
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
-    EXPECT_EQ(system.waitedOn, Confirmed({{11}, {11, 12}, {12}}));
+    EXPECT_EQ(system.waitedOn, Confirmed({{11}, {12, 13}, {12}}));
     EXPECT_TRUE(system.open.empty()) << "every handle is closed";
 }
 
@@ -204,13 +206,48 @@ TEST(WatchNames, TheLastEndIsConfirmedByFiveUnevenLooksOverASecond) {
     EXPECT_LE(total, 1100);
 }
 
-// The processes of the name may have ended between the check of the names
-// and the first look: that look is confirmed as any other.
-TEST(WatchNames, NoneLeftAtTheFirstLookIsConfirmedToo) {
+// While every process of the names is awaited, only an end can change the
+// outcome: the wait has no timeout and the table is read after each end
+// alone. While one is not awaited (more of them than one wait covers, or one
+// that cannot be opened), the table is read again once a second to take it.
+TEST(WatchNames, TheTableIsReadAgainWithoutAnEndOnlyWhileAMatchIsNotAwaited) {
+    const struct {
+        const char* name;
+        uint32_t processes;
+        std::vector<uint32_t> unopenable;
+        int32_t timeout;
+    } cases[] = {
+        {"all_awaited", 3, {}, -1},
+        {"more_than_one_wait_covers", platform::MaximumWaitProcesses + 1, {}, RescanMs},
+        {"one_cannot_be_opened", 3, {1001}, RescanMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedTable system;
+        for (uint32_t pid = 1000; pid < 1000 + c.processes; ++pid) system.table.push_back({pid, u"worker"});
+        system.unopenable = c.unopenable;
+        system.script = {{WaitFailed, {}, {}}};
+        EXPECT_EQ(WatchNames({u"worker"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Failed);
+        EXPECT_EQ(system.timeouts, std::vector<int32_t>{c.timeout});
+    }
+    // Ends alone: one look at the start and one after each end, then the
+    // looks that confirm the last.
+    ScriptedTable system;
+    system.table = {{11, u"job"}, {12, u"job"}};
+    system.script = {{0, {}, {11}}, {0, {}, {12}}};
+    EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
+    EXPECT_EQ(system.timeouts, (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(system.looks, 3 + static_cast<int>(std::size(ConfirmDelaysMs)));
+}
+
+// None of the names at the first look: the wait ends once the looks that
+// confirm it have found none either.
+TEST(WatchNames, NoneAtTheFirstLookIsConfirmedLikeAnEnd) {
     ScriptedTable system;
     system.table = {{10, u"bash"}};
     EXPECT_EQ(WatchNames({u"job"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::AllEnded);
     EXPECT_EQ(system.waitedOn, Confirmed({}));
+    EXPECT_EQ(system.looks, 1 + static_cast<int>(std::size(ConfirmDelaysMs)));
 }
 
 TEST(WatchNames, TheProcessThatEndedIsTheOneLetGo) {
@@ -271,6 +308,8 @@ TEST(WatchNames, MoreProcessesThanOneWaitCoversAreTakenInTurns) {
     system.script = {{0, {}, firstSeven}, {static_cast<uint32_t>(platform::MaximumWaitProcesses), {}, {}}};
     EXPECT_EQ(WatchNames({u"worker"}, LinuxRule, OwnId, Stop, system.Make()), Outcome::Stopped);
     ASSERT_EQ(system.waitedOn.size(), 2u);
+    // Seven wait their turn at first, none after the seven ends.
+    EXPECT_EQ(system.timeouts, (std::vector<int32_t>{RescanMs, -1}));
     EXPECT_EQ(system.waitedOn[0].size(), platform::MaximumWaitProcesses);
     EXPECT_EQ(system.waitedOn[0].front(), 1000u);
     // Seven have ended: the rest of the 70 now fit, in list order.
@@ -352,13 +391,16 @@ public:
             [this](const Handle* handles, uint32_t count, int32_t timeoutMs) -> uint32_t {
                 if (count == 1 && timeoutMs == 0) return WaitTimeout;  // no stop request
                 if (++waits > 100000) return WaitFailed;
+                // A negative timeout waits for an end however long it takes.
+                const int64_t until = timeoutMs < 0 ? INT64_MAX : now + timeoutMs;
                 for (uint32_t i = 0; i + 1 < count; ++i) {
                     const int64_t end = EndOf(static_cast<uint32_t>(handles[i]));
-                    if (end <= now + timeoutMs) {
+                    if (end <= until) {
                         now = std::max(now, end);
                         return i;
                     }
                 }
+                if (timeoutMs < 0) return WaitFailed;  // nothing would ever end it
                 now += timeoutMs;
                 return WaitTimeout;
             },

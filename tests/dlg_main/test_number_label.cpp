@@ -84,4 +84,22 @@ TEST_F(NumberLabel, DrawsItsDigitsAsAPlainLabelDraws) {
     }
 }
 
+// A label told to keep no digits draws every number as a plain label does,
+// from the text engine.
+TEST_F(NumberLabel, ALabelKeepingNoDigitsDrawsFromTheTextEngine) {
+    number.SetNumber(QStringLiteral("59"));
+    ASSERT_TRUE(number.DrawsKeptDigits());
+    number.SetKeepsDigits(false);
+    EXPECT_FALSE(number.DrawsKeptDigits()) << "the digits kept before are let go";
+    for (const char* text : {"58", "41", "7"}) {
+        SCOPED_TRACE(text);
+        number.SetNumber(QString::fromLatin1(text));
+        plain.setText(QString::fromLatin1(text));
+        plain.resize(number.width(), plain.height());
+        EXPECT_FALSE(number.DrawsKeptDigits());
+        EXPECT_EQ(number.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 }  // namespace

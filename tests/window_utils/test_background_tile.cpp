@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QResource>
 #include <QWidget>
 
 #include "alphaform/alphaform.h"
@@ -34,6 +35,9 @@ TEST_F(TileTest, ResourcesAreCompiledIn) {
     ASSERT_FALSE(tile.isNull());
     EXPECT_EQ(tile.size(), QSize(300, 48));
     EXPECT_EQ(tile.depth(), 32);  // Qt keeps 24-bit bitmaps as RGB32
+    // Stored as it is: unpacking it at every start cost more than reading it.
+    EXPECT_EQ(QResource(QString::fromLatin1(ResourcePath(BackgroundTileResource))).compressionAlgorithm(),
+              QResource::NoCompression);
     QFile tick(QString::fromLatin1(ResourcePath(TickWaveResource)));
     ASSERT_TRUE(tick.open(QIODevice::ReadOnly));
     const QByteArray wav = tick.readAll();
