@@ -25,7 +25,8 @@ class HeldProcess {
 public:
     HeldProcess() : child_(L"hold") {
         // Once it says so it runs: listed, and open to a wait.
-        if (!child_.Started() || child_.ReadLine() != "holding") ADD_FAILURE() << "the held process did not start";
+        if (!child_.Started() || child_.ReadLine() != "holding")
+            ADD_FAILURE() << "the held process did not start";
     }
     HeldProcess(const HeldProcess&) = delete;
     HeldProcess& operator=(const HeldProcess&) = delete;
@@ -70,8 +71,8 @@ inline int OpenHandleCountNow() {
     using Query = LONG(NTAPI*)(ULONG, void*, ULONG, ULONG*);
     constexpr ULONG ExtendedHandleInformation = 64;
     constexpr LONG InfoLengthMismatch = static_cast<LONG>(0xC0000004);
-    static const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     if (query == nullptr) return -1;
     // MinGW's threads library keeps an object of its own from the first
     // thread a process starts, and another from the first wait on a
@@ -98,8 +99,8 @@ inline int OpenHandleCountNow() {
     static_cast<void>(threadsStarted);
     // A handle to this thread, to learn the type of thread handles.
     HANDLE thread = nullptr;
-    if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &thread, 0, FALSE,
-                           DUPLICATE_SAME_ACCESS))
+    if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &thread, 0,
+                           FALSE, DUPLICATE_SAME_ACCESS))
         return -1;
     std::vector<unsigned char> buffer(1 << 16);
     LONG status = 0;
@@ -120,7 +121,8 @@ inline int OpenHandleCountNow() {
             threadType = entry[i].objectType;
     if (threadType < 0) return -1;
     int count = 0;
-    for (ULONG_PTR i = 0; i < entries; ++i) count += entry[i].processId == self && entry[i].objectType != threadType;
+    for (ULONG_PTR i = 0; i < entries; ++i)
+        count += entry[i].processId == self && entry[i].objectType != threadType;
     return count;
 }
 
