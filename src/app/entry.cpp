@@ -40,11 +40,14 @@ void ShowHelp(bool terminalHelp, std::unique_ptr<QCoreApplication>& boxes) {
 }  // namespace
 
 int HalvaneMain(int& argc, char** argv) {
+    return HalvaneRun(platform::CommandLineArguments(argc, argv));
+}
+
+int HalvaneRun(const std::vector<std::u16string>& arguments) {
     SetRunExitCode(ExitDone);
     InstallTranslations(platform::PreferredLanguages());
     const CommandLineResult result =
-        ParseCommandLine(platform::CommandLineArguments(argc, argv), std::time(nullptr), SystemLocalTime,
-                         platform::GetCurrentProcessId());
+        ParseCommandLine(arguments, std::time(nullptr), SystemLocalTime, platform::GetCurrentProcessId());
 
     // Qt starts only for a box, so an immediate power-off needs no display.
     std::unique_ptr<QCoreApplication> boxes;

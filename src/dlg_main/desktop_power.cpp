@@ -4,12 +4,16 @@
 
 #include <unistd.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "services/bus_pump.h"
 
@@ -21,6 +25,28 @@ constexpr const char* LockWhy = "Counting down to a scheduled power-off";
 std::string Utf8(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();
 }
+
+// Hears the wake from a suspend in the native events of the program's
+// windows, where the system tells it there (Windows' WM_POWERBROADCAST).
+class TResumeWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit TResumeWatch(std::function<void()> resumed) : Resumed(std::move(resumed)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TResumeWatch() override {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    TResumeWatch(const TResumeWatch&) = delete;
+    TResumeWatch& operator=(const TResumeWatch&) = delete;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+        if (platform::NativeResumeEvent(eventType.constData(), message)) Resumed();
+        return false;
+    }
+
+private:
+    std::function<void()> Resumed;
+};
 
 class TDesktopBus : public QObject, public TDesktopPower {
 public:
@@ -41,6 +67,10 @@ public:
 
     void Start(TEvents events) override {
         events_ = std::move(events);
+        // Linux hears the wake from the login manager below.
+        if (platform::NativeWindowSystem() && QCoreApplication::instance() != nullptr && !resumeWatch_)
+            resumeWatch_ =
+                std::make_unique<TResumeWatch>([this] { Queue([](TEvents& e) { Fire(e.Resumed); }); });
         if (System()) {
             shutdownWatch_ = platform::WatchShutdownAndSleep(
                 system_->Link(),
@@ -225,6 +255,7 @@ private:
     }
 
     std::unique_ptr<TBusPump> system_, session_;
+    std::unique_ptr<TResumeWatch> resumeWatch_;
     TEvents events_;
     platform::BusSlotPtr shutdownWatch_, noticeWatch_, blockWatch_;
     platform::BusSlotPtr lockCall_, portalCall_, canCall_, listCall_, notifyCall_;

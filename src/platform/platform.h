@@ -296,6 +296,11 @@ bool WaylandDisplayReachable();
 // that the native window `window` has been destroyed, by another program
 // (xdotool windowclose) or by the window system. Linux: an xcb DestroyNotify.
 bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t window);
+// Whether a native event tells that the machine has woken from a suspend.
+// Windows: WM_POWERBROADCAST with PBT_APMRESUMEAUTOMATIC, which every
+// top-level window gets on each wake. Linux: never; the login manager's
+// PrepareForSleep tells it (WatchShutdownAndSleep).
+bool NativeResumeEvent(const char* eventType, const void* event);
 
 // ----------------------------------------------------------- ending signals
 // Catches the signals that ask the program to end (Linux: SIGTERM, SIGINT,

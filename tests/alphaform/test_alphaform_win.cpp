@@ -9,6 +9,7 @@
 
 #include "alphaform/alpha_thread.h"
 #include "alphaform/alphaform.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -71,6 +72,48 @@ TEST(AlphaFormWindows, TheFadeWorkerSetsTheLayeredAlpha) {
     EXPECT_EQ(LayeredAlpha(form), ActiveAlpha);
     form.SetAlphaBlend(false);
     EXPECT_EQ(form.AlphaBlendValue(), ActiveAlpha);
+}
+
+// Every move reaches the form as WM_WINDOWPOSCHANGING, a move by code as a
+// user's drag: an afSnap form moved to 20 pixels from the work area's edge
+// lands on it, by the system's frame bounds (which may count borders that
+// Qt's frame geometry leaves out: Wine's do).
+TEST(AlphaFormWindows, AMoveNearTheWorkAreasEdgeSnapsToItByTheSystemsFrame) {
+    const struct {
+        const char* name;
+        uint32_t options;
+        bool snaps;
+    } cases[] = {
+        {"afSnap", afFade | afTiledBackground | afSnap, true},
+        {"the program's own windows do not snap", afFade | afTiledBackground, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAlphaForm form(nullptr, c.options);
+        form.QWidget::resize(160, 120);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const auto window = reinterpret_cast<platform::WindowHandle>(form.winId());
+        platform::ScreenRect area, frame, outer;
+        platform::GetWorkArea(window, &area);
+        ASSERT_TRUE(platform::GetFrameBounds(window, &frame));
+        ASSERT_TRUE(platform::GetWindowRect(window, &outer));
+        // The window is moved by its outer rectangle; the frame sits inside it.
+        const int inset = frame.left - outer.left, insetTop = frame.top - outer.top;
+        const int width = frame.right - frame.left;
+        const struct {
+            int left, edge;
+        } moves[] = {{area.left + 20, area.left}, {area.right - width - 20, area.right - width}};
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.left);
+            ASSERT_TRUE(platform::MoveWindow(window, move.left - inset, area.top + 200 - insetTop,
+                                             outer.right - outer.left, outer.bottom - outer.top, true));
+            ASSERT_TRUE(platform::GetFrameBounds(window, &frame));
+            EXPECT_EQ(frame.left, c.snaps ? move.edge : move.left);
+            EXPECT_EQ(frame.top, area.top + 200);
+            EXPECT_EQ(frame.right - frame.left, width);
+        }
+    }
 }
 
 }  // namespace

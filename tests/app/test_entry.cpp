@@ -28,13 +28,11 @@ using halvane_test::FakePowerOff;
 
 using halvane_test::EnvScope;
 
-int RunHalvane(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/halvane");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(args.size());
-    return HalvaneMain(argc, argv.data());
+// The arguments as the platform would split them from the command line.
+int RunHalvane(const std::vector<std::string>& args) {
+    std::vector<std::u16string> arguments{u"/usr/bin/halvane"};
+    for (const std::string& arg : args) arguments.push_back(QString::fromStdString(arg).toStdU16String());
+    return HalvaneRun(arguments);
 }
 
 struct EntryCase {
@@ -56,6 +54,14 @@ class EntryTest : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryTest, DoesExactlyWhatTheCommandLineAsks) {
     const EntryCase& c = GetParam();
+#ifdef _WIN32
+    // Windows takes the language from the system, which no variable of the
+    // process changes: a case runs where the system's language is its own
+    // (tests/app/CMakeLists.txt runs the test again under an Italian one).
+    const bool italianCase = std::string(c.lang).rfind("it", 0) == 0;
+    const bool italianSystem = (platform::GetSystemDefaultLangID() & 0x3FF) == 0x10;
+    if (italianCase != italianSystem) GTEST_SKIP() << "a case for the run in the other language";
+#endif
     EnvScope lang("LANG", c.lang);
     FakePowerOff power;
     if (c.powerOffError != nullptr) power.FailWith(c.powerOffError);
@@ -141,6 +147,28 @@ const EntryCase EntryCases[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, EntryTest, ::testing::ValuesIn(EntryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The version is what was asked for: on standard output, nothing on
+// standard error, exit code 0, whatever else the command line says.
+TEST(Entry, WritesTheVersionToStandardOutput) {
+    FakePowerOff power;
+    BoxAnswerer answerer(3);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "/DELAYS", "0"}}) {
+        SCOPED_TRACE(args.size());
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHalvane(args), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "halvane 1.0.0\n");
+    }
+    EXPECT_EQ(power.calls(), 0);
+    EXPECT_TRUE(answerer.boxes().empty());
+}
+
+#ifndef _WIN32
+// A Windows program shows its boxes on the desktop of its window station;
+// one with no visible desktop (a service) cannot be had in a test.
+
 // With no display the box goes to standard error and the run goes on.
 TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
     EnvScope platform("QT_QPA_PLATFORM", nullptr), display("DISPLAY", nullptr),
@@ -163,10 +191,10 @@ TEST(EntryWithoutDisplay, WritesTheBoxToStandardError) {
     EXPECT_TRUE(answerer.boxes().empty());
 }
 
-// Help and the version are what was asked for: on standard output, nothing
-// on standard error, exit code 0. With no display every form of help is
-// written, as no box could be seen.
-TEST(EntryWithoutDisplay, WritesHelpAndVersionToStandardOutput) {
+// Help is what was asked for: on standard output, nothing on standard
+// error, exit code 0. With no display every form of help is written, as no
+// box could be seen.
+TEST(EntryWithoutDisplay, WritesHelpToStandardOutput) {
     EnvScope platform("QT_QPA_PLATFORM", nullptr), display("DISPLAY", nullptr),
         wayland("WAYLAND_DISPLAY", nullptr);
     FakePowerOff power;
@@ -178,8 +206,6 @@ TEST(EntryWithoutDisplay, WritesHelpAndVersionToStandardOutput) {
         {{"/HELP"}, help},
         {{"--help"}, help},
         {{"/DELAYS", "0", "--help"}, help},
-        {{"--version"}, "halvane 1.0.0\n"},
-        {{"--version", "/DELAYS", "0"}, "halvane 1.0.0\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -191,5 +217,6 @@ TEST(EntryWithoutDisplay, WritesHelpAndVersionToStandardOutput) {
     }
     EXPECT_EQ(power.calls(), 0);
 }
+#endif
 
 }  // namespace

@@ -43,6 +43,19 @@ TDateTime At(int y, int mo, int d, int h, int mi, int s = 0) {
     return *EncodeDateTime({y, mo, d, h, mi, s, 0});
 }
 
+// Every test runs in Rome's time zone. The Windows C runtime takes the rule
+// of the zone TZ names only while it has not yet read the system's own zone,
+// so the zone is in place before any test reads the local time.
+class RomeZone : public ::testing::Environment {
+public:
+    void SetUp() override { zone_.emplace(halvane_test::CentralEuropeanTime); }
+    void TearDown() override { zone_.reset(); }
+
+private:
+    std::optional<halvane_test::TimeZoneScope> zone_;
+};
+const auto* const RomeZoneEnvironment = ::testing::AddGlobalTestEnvironment(new RomeZone);
+
 TDateTime ClockNow = 0;
 TDateTime FixedClock() {
     return ClockNow;
@@ -506,14 +519,15 @@ TEST_F(DlgConfigTest, DisabledApplySaysWhy) {
 }
 
 TEST_F(DlgConfigTest, TimerReachesTheWallClockTimeAcrossAClockChange) {
-    // In Rome the clocks go forward at 2:00 on 29 March 2026: from 22:00 on
-    // the 28th to 4:00 on the 29th is five hours, not six.
-    const halvane_test::TimeZoneScope rome("Europe/Rome");
-    ClockNow = At(2026, 3, 28, 22, 0);
+    // In Rome the clocks go forward at 2:00 on 29 March 2026 (8 March, as the
+    // Windows C runtime keeps the zone): from 22:00 the day before to 4:00
+    // is five hours, not six.
+    const int day = halvane_test::CentralEuropeanSummerDay2026;
+    ClockNow = At(2026, 3, day - 1, 22, 0);
     delete DlgConfig;
     DlgConfig = dlg = new TDlgConfig();
     SetMode(cmTimer);
-    dlg->DTP_Date->setDate(QDate(2026, 3, 29));
+    dlg->DTP_Date->setDate(QDate(2026, 3, day));
     dlg->DTP_Time->setTime(QTime(4, 0));
     QTest::mouseClick(dlg->BT_Apply, Qt::LeftButton);
     EXPECT_EQ(DlgMain->SecondsLeft, 5 * 3600);

@@ -467,9 +467,6 @@ TEST_F(BlockedPowerOff, AbortWhileWaitingRequestsNothingMore) {
 }
 
 TEST_F(BlockedPowerOff, AnyOtherRefusalKeepsTheBox) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "under Wine the refusal's box is not answered (not yet looked into)";
-#endif
     halvane_test::BoxAnswerer answerer;
     power.FailWith("Interactive authentication required.", platform::ErrorNeedsPassword);
     Start(1);

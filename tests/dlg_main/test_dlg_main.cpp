@@ -255,20 +255,29 @@ TEST_P(CountdownClosedEarly, RequestsNoPowerOff) {
     EXPECT_EQ(power.calls(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, CountdownClosedEarly,
-                         ::testing::Values(EarlyClose{"AbortAtOnce", CloseBy::Abort, 60, 0},
-                                           EarlyClose{"AbortInTheRedSeconds", CloseBy::Abort, 60, 55},
-                                           EarlyClose{"AbortWithOneSecondLeft", CloseBy::Abort, 3, 2},
-                                           EarlyClose{"ReturnAtOnce", CloseBy::ReturnKey, 30, 0},
-                                           EarlyClose{"ReturnWithOneSecondLeft", CloseBy::ReturnKey, 30, 29},
-                                           EarlyClose{"EscapeAtOnce", CloseBy::EscapeKey, 30, 0},
-                                           EarlyClose{"EscapeInTheRedSeconds", CloseBy::EscapeKey, 30, 25},
-                                           EarlyClose{"CloseBoxAtOnce", CloseBy::CloseBox, 60, 0},
-                                           EarlyClose{"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000},
-                                           EarlyClose{"SigTerm", CloseBy::Signal, 60, 3, SIGTERM},
-                                           EarlyClose{"SigInt", CloseBy::Signal, 60, 0, SIGINT},
-                                           EarlyClose{"SigHupInTheRedSeconds", CloseBy::Signal, 30, 25,
-                                                      SIGHUP}),
+const EarlyClose EarlyCloses[] = {
+    {"AbortAtOnce", CloseBy::Abort, 60, 0},
+    {"AbortInTheRedSeconds", CloseBy::Abort, 60, 55},
+    {"AbortWithOneSecondLeft", CloseBy::Abort, 3, 2},
+    {"ReturnAtOnce", CloseBy::ReturnKey, 30, 0},
+    {"ReturnWithOneSecondLeft", CloseBy::ReturnKey, 30, 29},
+    {"EscapeAtOnce", CloseBy::EscapeKey, 30, 0},
+    {"EscapeInTheRedSeconds", CloseBy::EscapeKey, 30, 25},
+    {"CloseBoxAtOnce", CloseBy::CloseBox, 60, 0},
+    {"CloseBoxMidway", CloseBy::CloseBox, 3725, 1000},
+#ifdef _WIN32
+    // The console's control events stand for the signals on Windows.
+    {"CtrlBreak", CloseBy::Signal, 60, 3, CTRL_BREAK_EVENT},
+    {"CtrlC", CloseBy::Signal, 60, 0, CTRL_C_EVENT},
+    {"ConsoleClosedInTheRedSeconds", CloseBy::Signal, 30, 25, CTRL_CLOSE_EVENT},
+#else
+    {"SigTerm", CloseBy::Signal, 60, 3, SIGTERM},
+    {"SigInt", CloseBy::Signal, 60, 0, SIGINT},
+    {"SigHupInTheRedSeconds", CloseBy::Signal, 30, 25, SIGHUP},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, CountdownClosedEarly, ::testing::ValuesIn(EarlyCloses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NoCountCase {

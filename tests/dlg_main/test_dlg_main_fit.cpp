@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "services/texts.h"
 #include "support/countdown_window.h"
 #include "support/language_scope.h"
+#include "support/termination_requests.h"
 
 namespace {
 
@@ -211,6 +211,32 @@ TEST_F(CountdownWindowTest, TheWaitingTextKeepsEveryWordInEveryLanguage) {
     EXPECT_TRUE(wrapped) << "no text is longer than the line: the wrapping is not tried";
 }
 
+#ifdef _WIN32
+// While the window exists it takes the console's control events; once it is
+// gone they go on to the handlers set before it. (The last handler set is
+// asked first; this one takes every event, so none ends the test.)
+int TakenByTest = -1;
+BOOL WINAPI TakeControlEvent(DWORD type) {
+    TakenByTest = static_cast<int>(type);
+    return TRUE;
+}
+
+TEST(WindowSignals, CaughtOnlyWhileTheWindowExists) {
+    ASSERT_TRUE(::SetConsoleCtrlHandler(&TakeControlEvent, TRUE));
+    for (const auto& request : halvane_test::TerminationRequests) {
+        SCOPED_TRACE(request.name);
+        {
+            TDlgMain window;
+            TakenByTest = -1;
+            ASSERT_TRUE(halvane_test::RaiseTerminationRequest(request.value));
+            EXPECT_EQ(TakenByTest, -1) << "the window did not take the event";
+        }
+        ASSERT_TRUE(halvane_test::RaiseTerminationRequest(request.value));
+        EXPECT_EQ(TakenByTest, request.value) << "the event still went to the window gone";
+    }
+    ::SetConsoleCtrlHandler(&TakeControlEvent, FALSE);
+}
+#else
 // While the window exists it catches the ending signals; once it is gone
 // they have their default action again.
 TEST(WindowSignals, CaughtOnlyWhileTheWindowExists) {
@@ -220,23 +246,24 @@ TEST(WindowSignals, CaughtOnlyWhileTheWindowExists) {
         ASSERT_EQ(sigaction(SIGTERM, nullptr, &action), 0);
         EXPECT_NE(action.sa_handler, SIG_DFL);
     }
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
-        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    for (const auto& request : halvane_test::TerminationRequests) {
+        ASSERT_EQ(sigaction(request.value, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << request.name;
     }
 }
+#endif
 
 // A box shown while the window exists but runs no event loop of its own (a
 // start-up error: "No process named ...", "Unable to attach to process.")
-// ends on each ending signal, as the countdown does.
-class BoxOnSignal : public ::testing::TestWithParam<int> {};
+// ends on each request to end, as the countdown does.
+class BoxOnSignal : public ::testing::TestWithParam<halvane_test::TerminationRequest> {};
 
 TEST_P(BoxOnSignal, EndsTheBox) {
     TDlgMain window;
     SetErrorBoxOwner(&window);
     bool stuck = false;
-    QTimer::singleShot(0, [&] { ASSERT_EQ(raise(GetParam()), 0); });
-    // Still up long after the signal: the test ends it and fails.
+    QTimer::singleShot(0, [&] { ASSERT_TRUE(halvane_test::RaiseTerminationRequest(GetParam().value)); });
+    // Still up long after the request: the test ends it and fails.
     QTimer::singleShot(10000, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             stuck = true;
@@ -245,10 +272,10 @@ TEST_P(BoxOnSignal, EndsTheBox) {
     });
     ShowErrorMessage(QStringLiteral("Unable to attach to process."));
     SetErrorBoxOwner(nullptr);
-    EXPECT_FALSE(stuck) << "the box outlived the signal";
+    EXPECT_FALSE(stuck) << "the box outlived the request";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, BoxOnSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) { return std::string(strsignal(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, BoxOnSignal, ::testing::ValuesIn(halvane_test::TerminationRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,7 +18,7 @@
 using namespace watch_rules;
 using halvane_test::EndedProcessId;
 using halvane_test::HeldProcess;
-using halvane_test::OpenDescriptorCount;
+using halvane_test::OpenHandleCount;
 using platform::NoHandle;
 
 namespace {
@@ -103,7 +103,7 @@ struct OrderCase {
 class EndOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(EndOrderTest, PostsOnlyAfterTheLastProcessEnds) {
-    const int before = OpenDescriptorCount();
+    const int before = OpenHandleCount();
     const std::vector<int>& order = GetParam().endOrder;
     std::vector<std::unique_ptr<HeldProcess>> processes;
     std::vector<uint32_t> ids;
@@ -117,24 +117,26 @@ TEST_P(EndOrderTest, PostsOnlyAfterTheLastProcessEnds) {
         OpenWatchSet(ids.data(), static_cast<int32_t>(ids.size()), handles.data(), stop, SystemOpen()));
     const std::vector<Handle> opened(handles.begin(), handles.end() - 1);
 
-    Watcher watcher(handles, static_cast<int32_t>(ids.size()));
-    watcher.Start();
+    auto watcher = std::make_unique<Watcher>(handles, static_cast<int32_t>(ids.size()));
+    watcher->Start();
     for (size_t k = 0; k < order.size(); ++k) {
         SCOPED_TRACE(k);
         processes[order[k]]->End();
-        ASSERT_TRUE(watcher.WaitUntilClosed(opened[order[k]])) << "the ended process was not dropped";
+        ASSERT_TRUE(watcher->WaitUntilClosed(opened[order[k]])) << "the ended process was not dropped";
         if (k + 1 < order.size()) {
-            EXPECT_FALSE(watcher.Posted()) << "posted while processes are still running";
+            EXPECT_FALSE(watcher->Posted()) << "posted while processes are still running";
         }
     }
-    ASSERT_TRUE(watcher.WaitUntilPosted());
-    watcher.Join();
-    EXPECT_EQ(watcher.Outcome(), WatchOutcome::AllEnded);
-    EXPECT_EQ(watcher.Count(), 0);
+    ASSERT_TRUE(watcher->WaitUntilPosted());
+    watcher->Join();
+    EXPECT_EQ(watcher->Outcome(), WatchOutcome::AllEnded);
+    EXPECT_EQ(watcher->Count(), 0);
     EXPECT_EQ(handles[0], stop);
     platform::CloseHandle(stop);
     processes.clear();
-    EXPECT_EQ(OpenDescriptorCount(), before) << "a process handle leaked";
+    // Its lock and condition hold handles of their own on Windows.
+    watcher.reset();
+    EXPECT_EQ(OpenHandleCount(), before) << "a process handle leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, EndOrderTest,
@@ -144,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, EndOrderTest,
                                            OrderCase{"LastFirst", {3, 0, 2, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// Linux tells its own children's ends apart (waitpid reaps only them); a
+// Windows process waits for any process alike.
 TEST(WatchLive, SeesTheEndOfAProcessThatIsNotOurChild) {
     HeldProcess grandchild(/*grandchild=*/true);
     const uint32_t id = grandchild.Pid();
@@ -158,6 +163,8 @@ TEST(WatchLive, SeesTheEndOfAProcessThatIsNotOurChild) {
     EXPECT_EQ(watcher.Outcome(), WatchOutcome::AllEnded);
     platform::CloseHandle(stop);
 }
+
+#endif
 
 TEST(WatchLive, TheSameIdTwiceIsDroppedTwiceWhenItEnds) {
     HeldProcess process;
@@ -178,29 +185,31 @@ TEST(WatchLive, TheSameIdTwiceIsDroppedTwiceWhenItEnds) {
 }
 
 TEST(WatchLive, NoProcessesPostsAtOnce) {
-    const int before = OpenDescriptorCount();
+    const int before = OpenHandleCount();
     std::vector<Handle> handles(1);
     Handle stop = NoHandle;
     ASSERT_TRUE(OpenWatchSet(nullptr, 0, handles.data(), stop, SystemOpen()));
-    Watcher watcher(handles, 0);
-    watcher.Start();
-    ASSERT_TRUE(watcher.WaitUntilPosted());
-    watcher.Join();
-    EXPECT_EQ(watcher.Outcome(), WatchOutcome::AllEnded);
+    auto watcher = std::make_unique<Watcher>(handles, 0);
+    watcher->Start();
+    ASSERT_TRUE(watcher->WaitUntilPosted());
+    watcher->Join();
+    EXPECT_EQ(watcher->Outcome(), WatchOutcome::AllEnded);
     platform::CloseHandle(stop);
-    EXPECT_EQ(OpenDescriptorCount(), before);
+    // Its lock and condition hold handles of their own on Windows.
+    watcher.reset();
+    EXPECT_EQ(OpenHandleCount(), before);
 }
 
 TEST(WatchLive, AnIdThatNamesNoProcessOpensNothing) {
     HeldProcess first, last;
-    const int before = OpenDescriptorCount();
+    const int before = OpenHandleCount();
     const uint32_t ids[] = {first.Pid(), first.Pid(), EndedProcessId(), last.Pid()};
     std::vector<Handle> handles(5, 4242);
     Handle stop = 4242;
     EXPECT_FALSE(OpenWatchSet(ids, 4, handles.data(), stop, SystemOpen()));
     EXPECT_EQ(handles, std::vector<Handle>(5, NoHandle));
     EXPECT_EQ(stop, NoHandle);
-    EXPECT_EQ(OpenDescriptorCount(), before) << "the handles opened before the failure were not closed";
+    EXPECT_EQ(OpenHandleCount(), before) << "the handles opened before the failure were not closed";
 }
 
 struct StopCase {
@@ -214,38 +223,40 @@ class StopTest : public ::testing::TestWithParam<StopCase> {};
 TEST_P(StopTest, ReturnsOnTheStopEventWithoutPosting) {
     const StopCase& c = GetParam();
     HeldProcess processes[3];
-    const int before = OpenDescriptorCount();
+    const int before = OpenHandleCount();
     const uint32_t ids[] = {processes[0].Pid(), processes[1].Pid(), processes[2].Pid()};
     std::vector<Handle> handles(4);
     Handle stop = NoHandle;
     ASSERT_TRUE(OpenWatchSet(ids, 3, handles.data(), stop, SystemOpen()));
     const std::vector<Handle> opened(handles.begin(), handles.begin() + 3);
 
-    Watcher watcher(handles, 3);
+    auto watcher = std::make_unique<Watcher>(handles, 3);
     // An auto-reset event stays signalled until a wait takes it, so a stop
     // request made before the thread waits is not lost.
     if (c.stopBeforeStart) {
         ASSERT_TRUE(platform::SetEvent(stop));
     }
-    watcher.Start();
+    watcher->Start();
     for (int k = 0; k < c.endedBeforeStop; ++k) {
         processes[k].End();
-        ASSERT_TRUE(watcher.WaitUntilClosed(opened[k]));
+        ASSERT_TRUE(watcher->WaitUntilClosed(opened[k]));
     }
     if (!c.stopBeforeStart) {
         ASSERT_TRUE(platform::SetEvent(stop));
     }
-    watcher.Join();
+    watcher->Join();
 
-    EXPECT_EQ(watcher.Outcome(), WatchOutcome::Stopped);
-    EXPECT_FALSE(watcher.Posted());
-    EXPECT_FALSE(watcher.Failed());
-    const int32_t left = watcher.Count();
+    EXPECT_EQ(watcher->Outcome(), WatchOutcome::Stopped);
+    EXPECT_FALSE(watcher->Posted());
+    EXPECT_FALSE(watcher->Failed());
+    const int32_t left = watcher->Count();
     EXPECT_EQ(left, 3 - c.endedBeforeStop);
     EXPECT_EQ(handles[left], stop);
     CloseWatchSet(handles.data(), left, platform::CloseHandle);
     platform::CloseHandle(stop);
-    EXPECT_EQ(OpenDescriptorCount(), before) << "a handle leaked";
+    // Its lock and condition hold handles of their own on Windows.
+    watcher.reset();
+    EXPECT_EQ(OpenHandleCount(), before) << "a handle leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopTest,

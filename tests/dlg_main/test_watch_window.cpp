@@ -1,8 +1,6 @@
 // The countdown window waiting for real processes, in-process on the
 // offscreen platform, with the recording power-off and tick fakes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -12,11 +10,19 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <climits>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#endif
 
 #include "dlg_main/dlg_main.h"
 #include "dlg_main/tick_sound.h"
@@ -28,9 +34,14 @@
 #include "support/named_child.h"
 #include "support/watch_children.h"
 
+#ifdef _WIN32
+// After dlg_main.h, whose event type WM_USER the system's macro would rename.
+#include <windows.h>
+#endif
+
 using halvane_test::EndedProcessId;
 using halvane_test::HeldProcess;
-using halvane_test::OpenDescriptorCount;
+using halvane_test::OpenHandleCount;
 
 namespace {
 
@@ -39,6 +50,13 @@ constexpr int Patience = 20000;
 
 class WatchingWindow : public halvane_test::CountdownWindowTest {
 protected:
+    // What the window holds of its own goes with it (on Windows a few of the
+    // system's objects behind Qt's; on Linux nothing).
+    void SetUp() override {
+        const int without = OpenHandleCount();
+        CountdownWindowTest::SetUp();
+        windowOwn = OpenHandleCount() - without;
+    }
     // Qt opens some descriptors of its own the first time a window shows.
     static void SetUpTestSuite() {
         KeepOnePaintingThread();
@@ -72,6 +90,8 @@ protected:
                window->LBL_TimeLeft->isVisibleTo(window.get());
     }
     bool MinimizeBox() const { return window->windowFlags() & Qt::WindowMinimizeButtonHint; }
+
+    int windowOwn = 0;
 };
 
 struct TextCase {
@@ -116,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, WaitingText,
 
 TEST_F(WatchingWindow, CountsDownOnlyOnceTheLastProcessHasEnded) {
     HeldProcess processes[3];
-    const int baseline = OpenDescriptorCount();
+    const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch({processes[0].Pid(), processes[1].Pid(), processes[2].Pid(), processes[1].Pid()}));
     window->SecondsLeft = 300;
     window->show();
@@ -137,7 +157,7 @@ TEST_F(WatchingWindow, CountsDownOnlyOnceTheLastProcessHasEnded) {
     EXPECT_TRUE(MinimizeBox()) << "the border stays as it was while waiting";
     EXPECT_EQ(power.calls(), 0);
     EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(OpenDescriptorCount(), baseline + 1) << "only the stop event is still held";
+    EXPECT_EQ(OpenHandleCount(), baseline + 1) << "only the stop event is still held";
     window->close();
     EXPECT_EQ(power.calls(), 0);
 }
@@ -203,10 +223,10 @@ TEST_P(RefusedSet, HoldsNothingAndLeavesTheWindowCounting) {
     if (c.endedIdAfter) once.push_back(EndedProcessId());
     std::vector<uint32_t> ids;
     for (int k = 0; k < c.copies; ++k) ids.insert(ids.end(), once.begin(), once.end());
-    const int before = OpenDescriptorCount();
+    const int before = OpenHandleCount();
 
     EXPECT_FALSE(Watch(ids));
-    EXPECT_EQ(OpenDescriptorCount(), before) << "a handle opened before the failure is still open";
+    EXPECT_EQ(OpenHandleCount(), before) << "a handle opened before the failure is still open";
     EXPECT_TRUE(Counting());
     EXPECT_FALSE(MinimizeBox());
     window->SecondsLeft = 10;
@@ -223,26 +243,26 @@ INSTANTIATE_TEST_SUITE_P(Sets, RefusedSet,
 
 TEST_F(WatchingWindow, SixtyThreeProcessesFitOneWait) {
     HeldProcess process;
-    const int baseline = OpenDescriptorCount();
+    const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch(std::vector<uint32_t>(63, process.Pid())));
-    EXPECT_EQ(OpenDescriptorCount(), baseline + 64);
+    EXPECT_EQ(OpenHandleCount(), baseline + 64);
     window->show();
     process.End();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
-    EXPECT_EQ(OpenDescriptorCount(), baseline + 1);
+    EXPECT_EQ(OpenHandleCount(), baseline + 1);
 }
 
 TEST_F(WatchingWindow, ASecondSetReleasesTheFirst) {
     HeldProcess first, second, third;
-    const int baseline = OpenDescriptorCount();
+    const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch({first.Pid(), second.Pid()}));
-    EXPECT_EQ(OpenDescriptorCount(), baseline + 3);
+    EXPECT_EQ(OpenHandleCount(), baseline + 3);
     ASSERT_TRUE(Watch({third.Pid()}));
-    EXPECT_EQ(OpenDescriptorCount(), baseline + 2) << "the first set's handles or event leaked";
+    EXPECT_EQ(OpenHandleCount(), baseline + 2) << "the first set's handles or event leaked";
     EXPECT_EQ(window->LBL_Wait->text(), QStringLiteral("Waiting for process ..."));
     // A refused replacement leaves nothing held and the window counting.
     EXPECT_FALSE(Watch({third.Pid(), EndedProcessId()}));
-    EXPECT_EQ(OpenDescriptorCount(), baseline);
+    EXPECT_EQ(OpenHandleCount(), baseline);
     EXPECT_TRUE(Counting());
     EXPECT_FALSE(MinimizeBox());
     // The set that counts is the last one attached.
@@ -264,7 +284,7 @@ class ClosedWhileWaiting : public WatchingWindow, public ::testing::WithParamInt
 TEST_P(ClosedWhileWaiting, EndsTheWatcherAndPowersNothingOff) {
     const CloseCase& c = GetParam();
     HeldProcess processes[2];
-    const int baseline = OpenDescriptorCount();
+    const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch({processes[0].Pid(), processes[1].Pid()}));
     window->SecondsLeft = c.seconds;
     window->show();
@@ -278,7 +298,7 @@ TEST_P(ClosedWhileWaiting, EndsTheWatcherAndPowersNothingOff) {
     EXPECT_FALSE(window->TM_Timer->isActive());
     EXPECT_EQ(power.calls(), 0);
     window.reset();
-    EXPECT_EQ(OpenDescriptorCount(), baseline) << "a handle outlived the window";
+    EXPECT_EQ(OpenHandleCount(), baseline - windowOwn) << "a handle outlived the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosedWhileWaiting,
@@ -295,7 +315,7 @@ TEST_F(WatchingWindow, ClosedWhileTheEndOfTheLastProcessIsPendingStartsNothing) 
     process.End();
     process.Reap();
     // The watcher posts now; the window takes no event before it closes.
-    usleep(100 * 1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     window->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->TM_Timer->isActive()) << "a closed window started counting";
@@ -305,13 +325,26 @@ TEST_F(WatchingWindow, ClosedWhileTheEndOfTheLastProcessIsPendingStartsNothing) 
 
 TEST_F(WatchingWindow, DestroyedWhileWaitingStopsTheWatcher) {
     HeldProcess process;
-    const int baseline = OpenDescriptorCount();
+    const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch({process.Pid()}));
     window->show();
     window.reset();
-    EXPECT_EQ(OpenDescriptorCount(), baseline);
+    EXPECT_EQ(OpenHandleCount(), baseline - windowOwn);
 }
 
+#ifdef _WIN32
+// Windows cannot put another object under a handle the window holds: the
+// window is given, in place of the process, a handle to it that a wait may
+// not use (no SYNCHRONIZE access).
+platform::Handle OpenWithoutSynchronize(uint32_t pid) {
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    return process != nullptr ? reinterpret_cast<platform::Handle>(process) : platform::NoHandle;
+}
+// The system's text for the refused wait.
+QString FailedWaitText() {
+    return QString::fromStdString(platform::SystemErrorText(platform::ErrorAccessDenied));
+}
+#else
 // The number of the descriptor the window opened for its process.
 int ProcessDescriptor() {
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -321,10 +354,20 @@ int ProcessDescriptor() {
     }
     return -1;
 }
+QString FailedWaitText() {
+    return QStringLiteral("The handle is invalid.");
+}
+#endif
 
 TEST_F(WatchingWindow, AFailedWaitShowsTheSystemTextAndClosesWithoutPowerOff) {
     HeldProcess process;
-    const int baseline = OpenDescriptorCount();
+    const int baseline = OpenHandleCount();
+#ifdef _WIN32
+    const TDlgMain::TProcessOpener opener = TDlgMain::SetProcessOpener(&OpenWithoutSynchronize);
+    const bool watching = Watch({process.Pid()});
+    TDlgMain::SetProcessOpener(opener);
+    ASSERT_TRUE(watching);
+#else
     ASSERT_TRUE(Watch({process.Pid()}));
     // Turn the window's process handle into a pipe at its end, which no
     // wait can take as a process or an event.
@@ -335,24 +378,26 @@ TEST_F(WatchingWindow, AFailedWaitShowsTheSystemTextAndClosesWithoutPowerOff) {
     close(ends[1]);
     ASSERT_EQ(dup2(ends[0], handle), handle);
     close(ends[0]);
+#endif
 
     halvane_test::BoxAnswerer answerer;
     window->SecondsLeft = 0;
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed->count() == 1; }, Patience));
     ASSERT_EQ(answerer.boxes().size(), 1u);
-    EXPECT_EQ(answerer.boxes()[0].text, QStringLiteral("The handle is invalid."));
+    EXPECT_FALSE(FailedWaitText().isEmpty());
+    EXPECT_EQ(answerer.boxes()[0].text, FailedWaitText());
     EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(power.calls(), 0);
     EXPECT_FALSE(window->TM_Timer->isActive());
     window.reset();
-    EXPECT_EQ(OpenDescriptorCount(), baseline);
+    EXPECT_EQ(OpenHandleCount(), baseline - windowOwn);
 }
 
 TEST_F(WatchingWindow, ByNameWaitsForTheNameAndTheIdsThenCounts) {
     HeldProcess byId;
-    auto named = std::make_unique<halvane_test::NamedChild>("/bin/sleep", "halvane-name-probe");
+    auto named = std::make_unique<halvane_test::NamedChild>("halvane-name-probe");
     ASSERT_GT(named->Pid(), 0u);
     ASSERT_TRUE(Watch({byId.Pid()}));
     std::u16string missing;
@@ -384,7 +429,7 @@ TEST_F(WatchingWindow, ANameThatStandsForNoProcessIsRefusedAndNamed) {
     EXPECT_FALSE(Waiting());
 
     // What the configuration dialog checks for /CONFIG /NAME: the ids now.
-    const halvane_test::NamedChild named("/bin/sleep", "halvane-name-probe");
+    const halvane_test::NamedChild named("halvane-name-probe");
     ASSERT_GT(named.Pid(), 0u);
     std::vector<uint32_t> ids;
     EXPECT_TRUE(FindNamedProcesses({u"halvane-name-probe"}, ids, missing));
@@ -393,6 +438,10 @@ TEST_F(WatchingWindow, ANameThatStandsForNoProcessIsRefusedAndNamed) {
     EXPECT_FALSE(FindNamedProcesses({u"halvane-name-probe", u"halvane-no-such-program"}, ids, missing));
     EXPECT_EQ(missing, u"halvane-no-such-program");
 }
+
+#ifndef _WIN32
+// A zombie, a process that has ended and is not yet reaped by its parent, is
+// Linux's.
 
 // A directory of its own holding a link to /bin/sleep under a short name, so
 // that the kernel's short name of the process (which a zombie is listed by)
@@ -451,5 +500,7 @@ TEST_P(ZombieOfTheName, CountsAsEndedAndNeverHoldsTheWindowUp) {
 INSTANTIATE_TEST_SUITE_P(Moments, ZombieOfTheName,
                          ::testing::Values(ZombieCase{"LeftAlone", false}, ZombieCase{"ClosedAtOnce", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#endif
 
 }  // namespace

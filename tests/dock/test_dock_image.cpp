@@ -1,45 +1,24 @@
-// The image window of a dock drag on a real X server, a private Xvfb: its
-// colour in a screenshot of the screen, and its opacity. Xvfb has no
-// compositor, so the opacity does not show in the pixels; it is read from
-// the window's _NET_WM_WINDOW_OPACITY property, which compositing window
-// managers apply.
+// The image window of a dock drag on a real display (a private Xvfb on
+// Linux; Wine's on Xvfb for Windows): its colour in a screenshot of the
+// screen, and its opacity. Nothing composites on these displays, so the
+// opacity does not show in the pixels; it is read back from the system (the
+// window's opacity property, which compositing window managers apply; the
+// alpha of a layered window).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include "alphaform/alphaform.h"
 #include "dock/dock_object.h"
-#include "support/private_x_server.h"
+#include "support/desktop_display.h"
 
 namespace {
 
-halvane_test::TPrivateXServer* Server = nullptr;
-QApplication* App = nullptr;
-
-// A Qt application on the private server, whatever display the session has.
-class TXApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (Server->Display.empty()) return;
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        App = new QApplication(Argc, Argv);
-    }
-    void TearDown() override {
-        delete App;
-        App = nullptr;
-    }
-
-private:
-    int Argc = 1;
-    char Name[16] = "test_dock_image";
-    char* Argv[2] = {Name, nullptr};
-};
+using halvane_test::TDisplayApplication;
 
 QColor ScreenPixel(const QPoint& at) {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(at);
@@ -51,7 +30,7 @@ bool ScreenShows(const QPoint& at, const QColor& colour, bool shows = true) {
 }
 
 TEST(DockImage, ShowsTheRectangleInItsColourAndOpacityWhileTheDragLasts) {
-    ASSERT_NE(App, nullptr) << "Xvfb did not start";
+    ASSERT_NE(TDisplayApplication::App(), nullptr) << "no display";
     QWidget control;  // the form being dragged
     auto object = NewDragDockObject<TVcluDockObject>(&control);
     object->DockRect = QRect(100, 80, 200, 120);
@@ -78,14 +57,7 @@ TEST(DockImage, ShowsTheRectangleInItsColourAndOpacityWhileTheDragLasts) {
         EXPECT_EQ(shot.pixelColor(pixel.at) == DockImageColor, pixel.coloured);
     }
 
-    xcb_connection_t* connection = xcb_connect(Server->Display.c_str(), nullptr);
-    ASSERT_EQ(xcb_connection_has_error(connection), 0);
-    bool present = false;
-    const uint32_t opacity =
-        halvane_test::OpacityOf(connection, static_cast<xcb_window_t>(image->winId()), &present);
-    xcb_disconnect(connection);
-    EXPECT_TRUE(present) << "no opacity on the image window";
-    EXPECT_EQ(opacity, 100u * 0x01010101u);  // 100 of 255
+    EXPECT_EQ(halvane_test::WindowAlpha(image), std::optional<uint8_t>(100)) << "not the image's opacity";
 
     // It follows the drag, and goes when the drag object goes.
     object->DockRect = QRect(350, 250, 200, 120);
@@ -102,15 +74,10 @@ QWidget* ImageWindow() {
     return nullptr;
 }
 
-// Real pointer input through the X server: xdotool's commands, in order.
-int Pointer(const QStringList& commands) {
-    return QProcess::execute(QStringLiteral("xdotool"), commands);
-}
-
-// The X server's own pointer grab and event order, not Qt's test events:
+// The system's own pointer grab and event order, not Qt's test events:
 // press in the client area, drag over a registered site, release.
 TEST(DockImage, APointerDragOverASiteDocksTheForm) {
-    ASSERT_NE(App, nullptr) << "Xvfb did not start";
+    ASSERT_NE(TDisplayApplication::App(), nullptr) << "no display";
     QWidget site;
     site.setGeometry(400, 100, 150, 200);
     TAlphaForm form(nullptr, afDockable);
@@ -120,18 +87,21 @@ TEST(DockImage, APointerDragOverASiteDocksTheForm) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
-    ASSERT_EQ(form.frameGeometry(), QRect(50, 250, 200, 150)) << "a window manager is placing windows";
+    ASSERT_EQ(form.geometry(), QRect(50, 250, 200, 150)) << "a window manager is placing windows";
+    // Its frame: on Windows the caption and borders too.
+    const QRect frame = form.frameGeometry();
 
-    ASSERT_EQ(Pointer({"mousemove", "--sync", "100", "300", "mousedown", "1", "mousemove", "--sync", "140",
-                       "300", "mousemove", "--sync", "450", "150"}),
-              0);
-    // The rectangle keeps the cursor's offset from the form's corner.
-    const QRect expected(QPoint(400, 100), QSize(200, 150));
+    ASSERT_TRUE(halvane_test::PointerMove({100, 300}));
+    ASSERT_TRUE(halvane_test::PointerDown());
+    ASSERT_TRUE(halvane_test::PointerMove({140, 300}));
+    ASSERT_TRUE(halvane_test::PointerMove({450, 150}));
+    // The rectangle is the form's frame, keeping the cursor's offset from its corner.
+    const QRect expected = frame.translated(QPoint(450, 150) - QPoint(100, 300));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ImageWindow() != nullptr && ImageWindow()->geometry() == expected; }, 5000))
         << "the rectangle did not follow the pointer";
     EXPECT_TRUE(form.Floating());
-    ASSERT_EQ(Pointer({"mouseup", "1"}), 0);
+    ASSERT_TRUE(halvane_test::PointerUp());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.parentWidget() == &site; }, 5000))
         << "the form did not dock";
     EXPECT_EQ(ImageWindow(), nullptr);
@@ -142,9 +112,4 @@ TEST(DockImage, APointerDragOverASiteDocksTheForm) {
 
 }  // namespace
 
-int RegisterEnvironments = [] {
-    Server = new halvane_test::TPrivateXServer;
-    ::testing::AddGlobalTestEnvironment(Server);
-    ::testing::AddGlobalTestEnvironment(new TXApplication);
-    return 0;
-}();
+const auto* const DisplayEnvironment = ::testing::AddGlobalTestEnvironment(new TDisplayApplication);

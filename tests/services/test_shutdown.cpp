@@ -66,6 +66,20 @@ TEST(SetPowerOffService, ReturnsThePreviousService) {
 
 // ----------------------------------------------------- ShowSystemError
 
+// The system's text for a code: on Linux the backend's own, worded as
+// Windows words it; on Windows the system's (Wine words its texts its own way).
+QString SystemText(uint32_t code, const QString& windowsWording) {
+#ifdef _WIN32
+    const QString text = QString::fromStdString(platform::SystemErrorText(code));
+    EXPECT_FALSE(text.isEmpty()) << "no system text for " << code;
+    static_cast<void>(windowsWording);
+    return text;
+#else
+    static_cast<void>(code);
+    return windowsWording;
+#endif
+}
+
 TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
     struct {
         const char* name;
@@ -102,7 +116,7 @@ TEST(ShowSystemError, ShowsTheLastErrorsTextUnowned) {
             }
             ASSERT_EQ(answerer.boxes().size(), 1u);
             EXPECT_EQ(answerer.boxes()[0].caption, c.caption);
-            EXPECT_EQ(answerer.boxes()[0].text, c.text);
+            EXPECT_EQ(answerer.boxes()[0].text, c.ownText != nullptr ? c.text : SystemText(c.code, c.text));
             EXPECT_EQ(answerer.boxes()[0].icon, QMessageBox::Critical);
             EXPECT_EQ(answerer.boxes()[0].owner, nullptr);
         }

@@ -6,16 +6,17 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <csignal>
 
 #include "dlg_main/dlg_main.h"
+#include "support/termination_requests.h"
 
 namespace halvane_test {
 
 enum class CloseBy { Abort, ReturnKey, EscapeKey, CloseBox, Signal };
 
-// Closes the window the given way; signal is the one raised for
-// CloseBy::Signal. Returns once the window is closed (a signal is handled
+// Closes the window the given way; signal is the request to end raised for
+// CloseBy::Signal (termination_requests.h: a signal, or on Windows a console
+// control event). Returns once the window is closed (a request is handled
 // when the event loop sees it) or a failure has been recorded.
 inline void CloseWindow(TDlgMain& window, CloseBy how, int signal = 0) {
     QWidget* target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
@@ -34,7 +35,7 @@ inline void CloseWindow(TDlgMain& window, CloseBy how, int signal = 0) {
             break;
         case CloseBy::Signal:
             // Caught by the window: handled once the event loop sees it.
-            ASSERT_EQ(raise(signal), 0);
+            ASSERT_TRUE(RaiseTerminationRequest(signal));
             QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
             break;
     }

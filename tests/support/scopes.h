@@ -55,10 +55,13 @@ private:
 // time (second Sunday of March to first Sunday of November): a test in this
 // zone picks moments on the same side of both rules.
 inline constexpr const char* CentralEuropeanTime = "CET-1CEST";
+// The day of March 2026 on which its clocks go forward at 2:00.
+inline constexpr int CentralEuropeanSummerDay2026 = 8;
 #else
 // UTC+1; summer time from the last Sunday of March, 2:00, to the last Sunday
 // of October, 3:00.
 inline constexpr const char* CentralEuropeanTime = "CET-1CEST,M3.5.0,M10.5.0/3";
+inline constexpr int CentralEuropeanSummerDay2026 = 29;
 #endif
 
 // The local time zone of the C library, by its TZ value.

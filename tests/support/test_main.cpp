@@ -26,12 +26,23 @@ int RefuseExitWindows(uint32_t, uint32_t) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return 0;
 }
+
+// A console control event that no handler of the program takes ends it, and
+// under Wine with exit code 0, which ctest counts as a pass: the first
+// handler set, the last one asked, ends the program with a failure instead.
+BOOL WINAPI EndOnUntakenControlEvent(DWORD type) {
+    std::fprintf(stderr, "console control event %lu reached no handler of the program\n",
+                 static_cast<unsigned long>(type));
+    std::fflush(stderr);
+    std::_Exit(3);
+}
 }  // namespace
 #endif
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
     platform::SetExitWindowsCall(&RefuseExitWindows);
+    ::SetConsoleCtrlHandler(&EndOnUntakenControlEvent, TRUE);
 #endif
     if (!halvane_test::PrivateBusInPlace()) {
         std::fprintf(stderr,

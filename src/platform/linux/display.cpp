@@ -83,4 +83,8 @@ bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t w
     return destroyed->window == window;
 }
 
+bool NativeResumeEvent(const char* /*eventType*/, const void* /*event*/) {
+    return false;
+}
+
 }  // namespace platform

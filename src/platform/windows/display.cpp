@@ -41,4 +41,11 @@ bool NativeWindowDestroyed(const char* eventType, const void* event, uintptr_t w
     return message->message == WM_DESTROY && reinterpret_cast<uintptr_t>(message->hwnd) == window;
 }
 
+bool NativeResumeEvent(const char* eventType, const void* event) {
+    if (eventType == nullptr || event == nullptr || std::strcmp(eventType, "windows_generic_MSG") != 0)
+        return false;
+    const auto* message = static_cast<const MSG*>(event);
+    return message->message == WM_POWERBROADCAST && message->wParam == PBT_APMRESUMEAUTOMATIC;
+}
+
 }  // namespace platform

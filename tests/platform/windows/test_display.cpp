@@ -42,4 +42,34 @@ TEST(NativeWindowDestroyed, OnlyTheWindowsOwnDestroyMessage) {
     EXPECT_FALSE(platform::NativeWindowDestroyed(nullptr, nullptr, window.Native()));
 }
 
+// The power messages every top-level window gets: only the wake that the
+// system always announces counts.
+TEST(NativeResumeEvent, OnlyTheAutomaticResume) {
+    const struct {
+        const char* name;
+        const char* type;
+        UINT message;
+        WPARAM event;
+        bool resumed;
+    } cases[] = {
+        {"the automatic resume", "windows_generic_MSG", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, true},
+        {"the resume a user's input adds", "windows_generic_MSG", WM_POWERBROADCAST, PBT_APMRESUMESUSPEND,
+         false},
+        {"the suspend", "windows_generic_MSG", WM_POWERBROADCAST, PBT_APMSUSPEND, false},
+        {"a change of the power source", "windows_generic_MSG", WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE,
+         false},
+        {"another message", "windows_generic_MSG", WM_TIMER, PBT_APMRESUMEAUTOMATIC, false},
+        {"another kind of event", "xcb_generic_event_t", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSG message{};
+        message.message = c.message;
+        message.wParam = c.event;
+        EXPECT_EQ(platform::NativeResumeEvent(c.type, &message), c.resumed);
+    }
+    EXPECT_FALSE(platform::NativeResumeEvent("windows_generic_MSG", nullptr));
+    EXPECT_FALSE(platform::NativeResumeEvent(nullptr, nullptr));
+}
+
 }  // namespace

@@ -27,8 +27,9 @@ inline std::wstring ChildProgram() {
 class ChildProcess {
 public:
     // arguments: the rest of the command line after the quoted program path,
-    // exactly as the child will receive it.
-    explicit ChildProcess(const std::wstring& arguments) {
+    // exactly as the child will receive it. program: the helper, or a copy
+    // of it under another name.
+    explicit ChildProcess(const std::wstring& arguments, const std::wstring& program = ChildProgram()) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE childInput = nullptr, childOutput = nullptr;
         if (!::CreatePipe(&childInput, &input_, &inherit, 0) ||
@@ -43,7 +44,7 @@ public:
         startup.hStdInput = childInput;
         startup.hStdOutput = childOutput;
         startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-        std::wstring line = L"\"" + ChildProgram() + L"\" " + arguments;
+        std::wstring line = L"\"" + program + L"\" " + arguments;
         PROCESS_INFORMATION info{};
         const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                               nullptr, &startup, &info);
@@ -76,6 +77,21 @@ public:
     // Waits (bounded) for the child to end; false when it did not.
     bool WaitForEnd(DWORD milliseconds = 30000) {
         return process_ != nullptr && ::WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0;
+    }
+    // Ends the child at once and waits for its end; no handle is opened or
+    // closed.
+    bool Terminate() {
+        if (process_ == nullptr) return false;
+        ::TerminateProcess(process_, 1);
+        return WaitForEnd();
+    }
+    // Ends the child and closes the handle that holds the process object,
+    // so that the system may forget it.
+    void ReleaseProcess() {
+        if (process_ == nullptr) return;
+        Terminate();
+        ::CloseHandle(process_);
+        process_ = nullptr;
     }
     // The next line the child writes, without its end; empty once the output
     // has ended.
