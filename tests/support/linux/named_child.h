@@ -35,6 +35,23 @@ inline bool WaitForCmdline(pid_t pid, const std::string& word,
     }
 }
 
+// Waits until the kernel has given the child the short name of the program
+// at path (its first 15 bytes). The exec switches the child's memory, and so
+// its command line, before it sets that name: in between, /proc/<pid>/stat
+// still names the parent.
+inline bool WaitForShortName(pid_t pid, const std::string& path,
+                             std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const std::string wanted = path.substr(path.rfind('/') + 1).substr(0, 15) + '\n';
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/comm");
+        const std::string comm((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (comm == wanted) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 class NamedChild {
 public:
     // Returns once the child's command line shows argv0, so that the process
@@ -48,7 +65,7 @@ public:
             pid_ = -1;
             return;
         }
-        if (!WaitForCmdline(pid_, argv0)) {
+        if (!WaitForCmdline(pid_, argv0) || !WaitForShortName(pid_, path)) {
             ADD_FAILURE() << "the command line of " << path << " (pid " << pid_ << ") never showed " << argv0;
             Stop();
         }
