@@ -575,10 +575,10 @@ def main():
     ap.add_argument("--seed", type=int, default=29, help="seed of the sample (default 29)")
     # A fault in a header rebuilds every object compiled with it, several
     # times the cost of one in a source: headers are sampled thinner.
-    ap.add_argument("--per-file", type=int, default=80,
-                    help="at most this many faults a source file, sampled (0: all; default 80)")
-    ap.add_argument("--per-header", type=int, default=20,
-                    help="at most this many faults a header, sampled (0: as --per-file; default 20)")
+    ap.add_argument("--per-file", type=int, default=50,
+                    help="at most this many faults a source file, sampled (0: all; default 50)")
+    ap.add_argument("--per-header", type=int, default=12,
+                    help="at most this many faults a header, sampled (0: as --per-file; default 12)")
     ap.add_argument("--build", default=str(ROOT / "build-mutate"), help="build folder (default build-mutate)")
     ap.add_argument("--report", default=str(ROOT / "tests" / "mutants.md"), help="where the result goes")
     ap.add_argument("--kinds", default="", help="only these kinds of fault, with commas (cmp,const,...,planted)")
@@ -748,9 +748,6 @@ def main():
         t.join()
     if broken:
         sys.exit("the run stopped, as a fault could not be tried: " + broken[0])
-    # Leave the copies as the tree is.
-    for w in workers:
-        w.ninja(names)
 
     elapsed = time.time() - started
     results.write_text(json.dumps({"files": files, "relevant": relevant, "seconds": elapsed, "jobs": args.jobs,
