@@ -47,6 +47,14 @@ if ! timeout 300 "$WINE" wineboot --init >>"$LOG" 2>&1; then
     cat "$LOG" >&2
     exit 1
 fi
+# Every window is Wine's own, none a window manager's: Xvfb runs no window
+# manager, and Wine waits up to 2 s for one each time it hides a window it
+# has let one manage, which made every window a test closed cost 2 s.
+if ! "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$LOG" 2>&1; then
+    echo "wine-test: cannot set the prefix's X11 driver to unmanaged windows; the log:" >&2
+    cat "$LOG" >&2
+    exit 1
+fi
 
 # Each test has its own time limit (TIMEOUT 300 in tests/CMakeLists.txt).
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS"

@@ -212,6 +212,9 @@ TEST_P(MoreTimeKeys, OpenTheMenuAtAddFiveMinutes) {
     Start(30);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
+    // The shortcuts answer in the active window only, and the activation
+    // comes as an event of its own, late on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     // The press opens it; the menu takes the keyboard from then on.
     QTest::keyPress(window.get(), GetParam().key, GetParam().modifiers);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->PM_MoreTime->isVisible(); }, 5000));

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After <windows.h>, whose types it uses.
+#include <winternl.h>
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <thread>
-#include <vector>
 
 #include "support/gone_within.h"
 #include "support/windows/child_process.h"
@@ -50,30 +52,15 @@ private:
 // closed wait of the system's thread pool a moment later.
 constexpr int HandleLooksApartMs = 10;
 
-// The handles this process holds now, threads left out, from the system's
-// table of every process's handles. (GetProcessHandleCount would tell the
-// number, but Wine answers 0 to it.) The system's thread pool starts and
-// ends threads of its own; the count of descriptors on Linux has no threads
-// either.
+// The handles this process holds now, threads left out. The system's thread
+// pool starts and ends threads of its own, and the count of descriptors on
+// Linux has no threads either. GetProcessHandleCount would tell the number,
+// but Wine answers 0 to it; the system's table of every process's handles
+// (NtQuerySystemInformation) tells it too, but Wine's server can crash
+// walking it. So the handle values are tried one by one: the system hands
+// out the lowest free value, multiples of 4, so past a long run of free ones
+// there are no more.
 inline int OpenHandleCountNow() {
-    // SystemExtendedHandleInformation of NtQuerySystemInformation: the
-    // number of entries and a reserved word, then the entries.
-    struct Entry {
-        void* object;
-        ULONG_PTR processId;
-        ULONG_PTR handle;
-        ULONG access;
-        USHORT creatorBackTrace;
-        USHORT objectType;
-        ULONG attributes;
-        ULONG reserved;
-    };
-    using Query = LONG(NTAPI*)(ULONG, void*, ULONG, ULONG*);
-    constexpr ULONG ExtendedHandleInformation = 64;
-    constexpr LONG InfoLengthMismatch = static_cast<LONG>(0xC0000004);
-    static const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (query == nullptr) return -1;
     // MinGW's threads library keeps an object of its own from the first
     // thread a process starts, and another from the first wait on a
     // condition that another thread ends: both are made here once, before
@@ -97,32 +84,26 @@ inline int OpenHandleCountNow() {
         return true;
     }();
     static_cast<void>(threadsStarted);
-    // A handle to this thread, to learn the type of thread handles.
-    HANDLE thread = nullptr;
-    if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &thread, 0,
-                           FALSE, DUPLICATE_SAME_ACCESS))
-        return -1;
-    std::vector<unsigned char> buffer(1 << 16);
-    LONG status = 0;
-    for (;;) {
-        ULONG length = 0;
-        status = query(ExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &length);
-        if (status != InfoLengthMismatch || buffer.size() > (1u << 28)) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    ::CloseHandle(thread);
-    if (status != 0) return -1;
-    const ULONG_PTR entries = *reinterpret_cast<const ULONG_PTR*>(buffer.data());
-    const auto* entry = reinterpret_cast<const Entry*>(buffer.data() + 2 * sizeof(ULONG_PTR));
-    const ULONG_PTR self = ::GetCurrentProcessId();
-    int threadType = -1;
-    for (ULONG_PTR i = 0; i < entries; ++i)
-        if (entry[i].processId == self && entry[i].handle == reinterpret_cast<ULONG_PTR>(thread))
-            threadType = entry[i].objectType;
-    if (threadType < 0) return -1;
+    using QueryObject = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto queryObject = reinterpret_cast<QueryObject>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    if (queryObject == nullptr) return -1;
+    constexpr int ObjectTypeInformation = 2;  // its first member: the type's name
+    constexpr ULONG_PTR FreeRunEnd = 1024;    // free values in a row, in steps of 4
     int count = 0;
-    for (ULONG_PTR i = 0; i < entries; ++i)
-        count += entry[i].processId == self && entry[i].objectType != threadType;
+    for (ULONG_PTR value = 4, lastOpen = 0; value - lastOpen <= FreeRunEnd * 4; value += 4) {
+        const HANDLE handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags = 0;
+        if (!::GetHandleInformation(handle, &flags)) continue;
+        lastOpen = value;
+        alignas(8) unsigned char type[512];
+        ULONG length = 0;
+        if (queryObject(handle, ObjectTypeInformation, type, sizeof type, &length) == 0) {
+            const auto* name = reinterpret_cast<const UNICODE_STRING*>(type);
+            if (std::wstring_view(name->Buffer, name->Length / sizeof(wchar_t)) == L"Thread") continue;
+        }
+        ++count;
+    }
     return count;
 }
 
