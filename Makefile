@@ -12,6 +12,11 @@ MUTATE_ARGS ?=
 # is put in front of it, for staging).
 PREFIX     ?= /usr/local
 DEPS       := scripts/install-deps.sh
+# The Windows builds: optimised as RelWithDebInfo, without its debug
+# information. With it every test program, each linked with the static Qt,
+# took 40 to 75 MB and the test build 4 to 5 GB of disk.
+WINDOWS_BUILD_TYPE := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+                      "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 
 .PHONY: all deps run test build install uninstall deb format format-check check-includes sanitize tsan fuzz \
         bench wine-test windows wine-app-test bench-windows mutate clean
@@ -77,7 +82,7 @@ tsan:
 wine-test:
 	@$(DEPS) wine
 	cmake -S . -B build-wine -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHALVANE_QT=OFF \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON
+	    $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON
 	cmake --build build-wine -j $(JOBS)
 	scripts/wine-test.sh build-wine $(JOBS)
 
@@ -89,7 +94,7 @@ windows: deps
 	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON
+	    $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON
 	cmake --build build-windows -j $(JOBS) --target windows_zip
 
 # That program's tests under Wine: the Qt-based unit and window tests, and the
@@ -105,7 +110,7 @@ bench-windows: windows
 	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
 	cmake -S bench/floor -B build-windows/bench-floor -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	    $(WINDOWS_BUILD_TYPE)
 	cmake --build build-windows/bench-floor -j $(JOBS)
 	cc -O2 -o build-windows/bench-floor/mapwait bench/tools/mapwait.c -lX11 -lXdamage
 	/usr/bin/python3 bench/wine_startup.py build-windows
