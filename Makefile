@@ -17,6 +17,12 @@ DEPS       := scripts/install-deps.sh
 # took 40 to 75 MB and the test build 4 to 5 GB of disk.
 WINDOWS_BUILD_TYPE := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
                       "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+# Configuring on the cached Qt in $$qt: its toolchain file chain-loads this
+# checkout's own, named here, as the checkout that built the cache may have
+# moved or be gone.
+ON_WINDOWS_QT := -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+                 -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+                 -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake
 
 .PHONY: all deps run test build install uninstall deb format format-check check-includes sanitize tsan fuzz \
         bench wine-test windows wine-app-test bench-windows mutate clean
@@ -92,9 +98,7 @@ wine-test:
 # build-windows/halvane-<version>-windows-x86_64.zip.
 windows: deps
 	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
-	    $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON
+	cmake -S . -B build-windows $(ON_WINDOWS_QT) $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON
 	cmake --build build-windows -j $(JOBS) --target windows_zip
 
 # That program's tests under Wine: the Qt-based unit and window tests, and the
@@ -108,9 +112,7 @@ wine-app-test: windows
 bench-windows: windows
 	cmake --build build-windows -j $(JOBS) --target halvane_test_exe
 	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
-	cmake -S bench/floor -B build-windows/bench-floor -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-	    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake \
-	    $(WINDOWS_BUILD_TYPE)
+	cmake -S bench/floor -B build-windows/bench-floor $(ON_WINDOWS_QT) $(WINDOWS_BUILD_TYPE)
 	cmake --build build-windows/bench-floor -j $(JOBS)
 	cc -O2 -o build-windows/bench-floor/mapwait bench/tools/mapwait.c -lX11 -lXdamage
 	/usr/bin/python3 bench/wine_startup.py build-windows
