@@ -12,10 +12,13 @@
 
 #include "platform/windows/power_request.h"
 
-namespace {
-
 // The end-to-end fixture refuses to run a program that lacks this text.
-[[gnu::used]] const char SeamMarker[] = "HALVANE_TEST_SEAM: ExitWindowsEx is recorded, never called";
+// Nothing refers to it, so the build names it to the linker, which would
+// otherwise leave it out (tests/e2e/windows/CMakeLists.txt).
+extern "C" const char HalvaneTestSeamMarker[];
+extern "C" const char HalvaneTestSeamMarker[] = "HALVANE_TEST_SEAM: ExitWindowsEx is recorded, never called";
+
+namespace {
 
 int RecordExitWindows(uint32_t flags, uint32_t reason) {
     const char* path = std::getenv("HALVANE_TEST_POWER_LOG");
