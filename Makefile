@@ -19,7 +19,8 @@ WINDOWS_BUILD_TYPE := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 
                       "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 # Configuring on the cached Qt in $$qt: its toolchain file chain-loads this
 # checkout's own, named here, as the checkout that built the cache may have
-# moved or be gone.
+# moved or be gone. A build folder keeps the toolchain file of its first
+# configure, so one configured on another Qt is started afresh.
 ON_WINDOWS_QT := -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
                  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
                  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$$(gcc -print-multiarch)/cmake
@@ -98,6 +99,10 @@ wine-test:
 # build-windows/halvane-<version>-windows-x86_64.zip.
 windows: deps
 	@qt=$$(scripts/build-qt-windows.sh $(JOBS)) && \
+	if [ -f build-windows/CMakeCache.txt ] && \
+	   ! grep -q "^CMAKE_TOOLCHAIN_FILE:[A-Z]*=$$qt/" build-windows/CMakeCache.txt; then \
+	    echo "build-windows was configured on another Qt: starting it afresh"; rm -rf build-windows; \
+	fi && \
 	cmake -S . -B build-windows $(ON_WINDOWS_QT) $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON
 	cmake --build build-windows -j $(JOBS) --target windows_zip
 
