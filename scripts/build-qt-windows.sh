@@ -32,8 +32,10 @@ fi
 QT_VERSION=$(echo "$DEB_VERSION" | sed 's/^[0-9]*://; s/[+~-].*//')
 
 # Every option here is part of the cache key. Only qtbase is built, without
-# what Halvane does not use; the bundled third-party libraries make the
-# result self-contained. Debian's tarball has no wintab, hence no tablet
+# what Halvane does not use (image formats beyond PNG and BMP, the dialogs
+# and widgets it never shows, graphics views, rich-text writers and readers):
+# a sixth less to compile. The bundled third-party libraries make the result
+# self-contained. Debian's tarball has no wintab, hence no tablet
 # events; 6.4 links a DirectWrite font database it does not compile unless
 # DirectWrite 3 and Direct2D are both off.
 CONFIGURE_OPTIONS="-xplatform win32-g++ -qt-host-path /usr -static -release \
@@ -41,6 +43,15 @@ CONFIGURE_OPTIONS="-xplatform win32-g++ -qt-host-path /usr -static -release \
 -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
 -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent \
 -no-feature-xml -no-feature-tabletevent -no-direct2d -no-feature-directwrite3 \
+-no-feature-jpeg -no-feature-gif -no-feature-ico -no-feature-movie -no-feature-pdf \
+-no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter \
+-no-feature-sessionmanager -no-feature-systemtrayicon -no-feature-undocommand \
+-no-feature-graphicsview -no-feature-graphicseffect -no-feature-mdiarea -no-feature-wizard \
+-no-feature-colordialog -no-feature-fontdialog -no-feature-filedialog \
+-no-feature-errormessage -no-feature-progressdialog -no-feature-fontcombobox -no-feature-dial \
+-no-feature-lcdnumber -no-feature-splashscreen -no-feature-columnview -no-feature-datawidgetmapper \
+-no-feature-keysequenceedit -no-feature-syntaxhighlighter -no-feature-commandlinkbutton \
+-no-feature-toolbox \
 -nomake examples -nomake tests"
 
 COMPILER=$(x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n 1 || true)
