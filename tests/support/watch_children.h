@@ -15,16 +15,23 @@
 
 namespace halvane_test {
 
-// The handles that stay open: the fewest of a few looks a moment apart
-// (HandleLooksApartMs). Other threads open handles for a moment (a
-// sanitizer's background thread reads /proc/self now and then, a pooled
-// thread of Qt's comes and goes); a leaked handle is there at every look.
+// The handles that stay open: the fewest of the looks a moment apart
+// (HandleLooksApartMs), looking on until five looks in a row find no fewer.
+// Other threads open handles for a moment (a sanitizer's background thread
+// reads /proc/self now and then, a pooled thread of Qt's comes and goes), and
+// the system may let go of an object a moment after it was closed (Wine, of
+// a thread-pool wait's); a leaked handle is there at every look.
 inline int OpenHandleCount() {
     int fewest = OpenHandleCountNow();
-    for (int i = 0; i < 5; ++i) {
+    for (int look = 0, same = 0; same < 5 && look < 100; ++look) {
         std::this_thread::sleep_for(std::chrono::milliseconds(HandleLooksApartMs));
         const int now = OpenHandleCountNow();
-        if (now < fewest) fewest = now;
+        if (now < fewest) {
+            fewest = now;
+            same = 0;
+        } else {
+            ++same;
+        }
     }
     return fewest;
 }

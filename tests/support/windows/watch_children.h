@@ -8,6 +8,7 @@
 // After <windows.h>, whose types it uses.
 #include <winternl.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -50,7 +51,7 @@ private:
 
 // Between two looks at the handles: Wine lets go of the objects behind a
 // closed wait of the system's thread pool a moment later.
-constexpr int HandleLooksApartMs = 10;
+constexpr int HandleLooksApartMs = 25;
 
 // The handles this process holds now, threads left out. The system's thread
 // pool starts and ends threads of its own, and the count of descriptors on
@@ -62,11 +63,13 @@ constexpr int HandleLooksApartMs = 10;
 // there are no more.
 inline int OpenHandleCountNow() {
     // MinGW's threads library keeps an object of its own from the first
-    // thread a process starts, and another from the first wait on a
-    // condition that another thread ends: both are made here once, before
-    // the first count. (The thread takes the lock only once the wait has
-    // let go of it, so the wait is a real one.)
+    // thread a process starts, another from the first wait on a condition
+    // that another thread ends, and one of the calling thread's from its
+    // first sleep: all are made here once, before the first count. (The
+    // thread takes the lock only once the wait has let go of it, so the wait
+    // is a real one.)
     static const bool threadsStarted = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::mutex mutex;
         std::condition_variable woken;
         bool done = false;
