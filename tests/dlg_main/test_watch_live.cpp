@@ -19,6 +19,7 @@ using namespace watch_rules;
 using halvane_test::EndedProcessId;
 using halvane_test::HeldProcess;
 using halvane_test::OpenHandleCount;
+using halvane_test::OpenHandlesSettleAt;
 using platform::NoHandle;
 
 namespace {
@@ -136,7 +137,7 @@ TEST_P(EndOrderTest, PostsOnlyAfterTheLastProcessEnds) {
     processes.clear();
     // Its lock and condition hold handles of their own on Windows.
     watcher.reset();
-    EXPECT_EQ(OpenHandleCount(), before) << "a process handle leaked";
+    EXPECT_TRUE(OpenHandlesSettleAt(before)) << "a process handle leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, EndOrderTest,
@@ -197,7 +198,7 @@ TEST(WatchLive, NoProcessesPostsAtOnce) {
     platform::CloseHandle(stop);
     // Its lock and condition hold handles of their own on Windows.
     watcher.reset();
-    EXPECT_EQ(OpenHandleCount(), before);
+    EXPECT_TRUE(OpenHandlesSettleAt(before));
 }
 
 TEST(WatchLive, AnIdThatNamesNoProcessOpensNothing) {
@@ -209,7 +210,7 @@ TEST(WatchLive, AnIdThatNamesNoProcessOpensNothing) {
     EXPECT_FALSE(OpenWatchSet(ids, 4, handles.data(), stop, SystemOpen()));
     EXPECT_EQ(handles, std::vector<Handle>(5, NoHandle));
     EXPECT_EQ(stop, NoHandle);
-    EXPECT_EQ(OpenHandleCount(), before) << "the handles opened before the failure were not closed";
+    EXPECT_TRUE(OpenHandlesSettleAt(before)) << "the handles opened before the failure were not closed";
 }
 
 struct StopCase {
@@ -256,7 +257,7 @@ TEST_P(StopTest, ReturnsOnTheStopEventWithoutPosting) {
     platform::CloseHandle(stop);
     // Its lock and condition hold handles of their own on Windows.
     watcher.reset();
-    EXPECT_EQ(OpenHandleCount(), before) << "a handle leaked";
+    EXPECT_TRUE(OpenHandlesSettleAt(before)) << "a handle leaked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopTest,

@@ -42,6 +42,7 @@
 using halvane_test::EndedProcessId;
 using halvane_test::HeldProcess;
 using halvane_test::OpenHandleCount;
+using halvane_test::OpenHandlesSettleAt;
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(WatchingWindow, CountsDownOnlyOnceTheLastProcessHasEnded) {
     EXPECT_TRUE(MinimizeBox()) << "the border stays as it was while waiting";
     EXPECT_EQ(power.calls(), 0);
     EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(OpenHandleCount(), baseline + 1) << "only the stop event is still held";
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline + 1)) << "only the stop event is still held";
     window->close();
     EXPECT_EQ(power.calls(), 0);
 }
@@ -226,7 +227,7 @@ TEST_P(RefusedSet, HoldsNothingAndLeavesTheWindowCounting) {
     const int before = OpenHandleCount();
 
     EXPECT_FALSE(Watch(ids));
-    EXPECT_EQ(OpenHandleCount(), before) << "a handle opened before the failure is still open";
+    EXPECT_TRUE(OpenHandlesSettleAt(before)) << "a handle opened before the failure is still open";
     EXPECT_TRUE(Counting());
     EXPECT_FALSE(MinimizeBox());
     window->SecondsLeft = 10;
@@ -245,24 +246,24 @@ TEST_F(WatchingWindow, SixtyThreeProcessesFitOneWait) {
     HeldProcess process;
     const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch(std::vector<uint32_t>(63, process.Pid())));
-    EXPECT_EQ(OpenHandleCount(), baseline + 64);
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline + 64));
     window->show();
     process.End();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->TM_Timer->isActive(); }, Patience));
-    EXPECT_EQ(OpenHandleCount(), baseline + 1);
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline + 1));
 }
 
 TEST_F(WatchingWindow, ASecondSetReleasesTheFirst) {
     HeldProcess first, second, third;
     const int baseline = OpenHandleCount();
     ASSERT_TRUE(Watch({first.Pid(), second.Pid()}));
-    EXPECT_EQ(OpenHandleCount(), baseline + 3);
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline + 3));
     ASSERT_TRUE(Watch({third.Pid()}));
-    EXPECT_EQ(OpenHandleCount(), baseline + 2) << "the first set's handles or event leaked";
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline + 2)) << "the first set's handles or event leaked";
     EXPECT_EQ(window->LBL_Wait->text(), QStringLiteral("Waiting for process ..."));
     // A refused replacement leaves nothing held and the window counting.
     EXPECT_FALSE(Watch({third.Pid(), EndedProcessId()}));
-    EXPECT_EQ(OpenHandleCount(), baseline);
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline));
     EXPECT_TRUE(Counting());
     EXPECT_FALSE(MinimizeBox());
     // The set that counts is the last one attached.
@@ -298,7 +299,7 @@ TEST_P(ClosedWhileWaiting, EndsTheWatcherAndPowersNothingOff) {
     EXPECT_FALSE(window->TM_Timer->isActive());
     EXPECT_EQ(power.calls(), 0);
     window.reset();
-    EXPECT_EQ(OpenHandleCount(), baseline - windowOwn) << "a handle outlived the window";
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline - windowOwn)) << "a handle outlived the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosedWhileWaiting,
@@ -329,7 +330,7 @@ TEST_F(WatchingWindow, DestroyedWhileWaitingStopsTheWatcher) {
     ASSERT_TRUE(Watch({process.Pid()}));
     window->show();
     window.reset();
-    EXPECT_EQ(OpenHandleCount(), baseline - windowOwn);
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline - windowOwn));
 }
 
 #ifdef _WIN32
@@ -392,7 +393,7 @@ TEST_F(WatchingWindow, AFailedWaitShowsTheSystemTextAndClosesWithoutPowerOff) {
     EXPECT_EQ(power.calls(), 0);
     EXPECT_FALSE(window->TM_Timer->isActive());
     window.reset();
-    EXPECT_EQ(OpenHandleCount(), baseline - windowOwn);
+    EXPECT_TRUE(OpenHandlesSettleAt(baseline - windowOwn));
 }
 
 TEST_F(WatchingWindow, ByNameWaitsForTheNameAndTheIdsThenCounts) {

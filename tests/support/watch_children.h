@@ -1,8 +1,11 @@
 // Real processes for the watcher's tests, from the helper of the system they
 // run on (the same names in both): HeldProcess, a process that lives until
 // the test ends it; EndedProcessId, an id that names no process; and
-// OpenHandleCount, the handles this process holds, to find leaked ones.
+// OpenHandleCount and OpenHandlesSettleAt, the handles this process holds,
+// to find leaked ones.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -34,6 +37,21 @@ inline int OpenHandleCount() {
         }
     }
     return fewest;
+}
+
+// Whether the handles open come back to `expected` within a few seconds. The
+// system may let go of a closed object well after the close (Wine, of the
+// objects behind a closed thread-pool wait, on a loaded machine); a leaked
+// handle stays.
+inline ::testing::AssertionResult OpenHandlesSettleAt(int expected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int now = OpenHandleCount();
+    while (now != expected && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        now = OpenHandleCount();
+    }
+    if (now == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << now << " handles open, " << expected << " expected";
 }
 
 }  // namespace halvane_test
