@@ -103,11 +103,13 @@ windows: deps
 	   ! grep -q "^CMAKE_TOOLCHAIN_FILE:[A-Z]*=$$qt/" build-windows/CMakeCache.txt; then \
 	    echo "build-windows was configured on another Qt: starting it afresh"; rm -rf build-windows; \
 	fi && \
-	cmake -S . -B build-windows $(ON_WINDOWS_QT) $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON
+	cmake -S . -B build-windows $(ON_WINDOWS_QT) $(WINDOWS_BUILD_TYPE) -DHALVANE_WERROR=ON \
+	    -DHALVANE_TESTS_ON_QT_ONLY=ON
 	cmake --build build-windows -j $(JOBS) --target windows_zip
 
 # That program's tests under Wine: the Qt-based unit and window tests, and the
 # real halvane.exe end to end (a test build of it whose power-off is recorded).
+# The tests without Qt are wine-test's.
 wine-app-test: windows
 	cmake --build build-windows -j $(JOBS)
 	scripts/wine-test.sh build-windows $(JOBS)
