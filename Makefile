@@ -77,11 +77,12 @@ sanitize:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -LE e2e
 
-# The threaded parts under ThreadSanitizer.
+# The threaded parts under ThreadSanitizer: the test programs labelled
+# "thread" only, built and run.
 tsan:
 	@$(DEPS) build office test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DHALVANE_WERROR=ON -DHALVANE_SANITIZE=thread
-	cmake --build build-tsan -j $(JOBS)
+	cmake --build build-tsan -j $(JOBS) --target halvane_thread_tests
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L thread
 
 # The rules, the platform layer's Windows backend and their tests, cross-built
