@@ -18,7 +18,7 @@ set -eu
 group_packages() {
     case "$1" in
         build) echo "cmake make g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools \
-libsystemd-dev libpulse-dev libcanberra-dev libxcb1-dev libxcb-screensaver0-dev libwayland-dev wayland-protocols \
+libsystemd-dev libfontconfig-dev libpulse-dev libcanberra-dev libxcb1-dev libxcb-screensaver0-dev libwayland-dev wayland-protocols \
 qt6-wayland qt6-translations-l10n" ;;
         office) echo "libreoffice-dev libreoffice-calc-nogui|libreoffice-calc" ;;
         test) echo "libgtest-dev libgmock-dev dbus python3 python3-dbusmock xvfb xauth xdotool x11-utils \

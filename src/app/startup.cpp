@@ -57,6 +57,7 @@ bool ProcessesCanBeOpened(const std::vector<uint32_t>& pids) {
 
 // An exception that escaped the start-up or the event loop ends the run.
 void EndOnException(const char* what) {
+    platform::WaitForFontConfiguration();
     DlgMain = nullptr;
     SetErrorBoxOwner(nullptr);
     SetRunExitCode(ExitFailed);
@@ -166,6 +167,10 @@ void WindowStartup(const RunSettings& settings) {
         ShowErrorMessage(CommandErrorText(CommandError::NoDisplay));
         return;
     }
+    // The font configuration is read while Qt loads its display plugin and
+    // connects to the display, which use no font; the window's first font
+    // waits for it.
+    platform::StartReadingFontConfiguration();
     std::unique_ptr<THalvaneApplication> application;
     try {
         application = std::make_unique<THalvaneApplication>(QtArgc(), QtArgv());
@@ -175,6 +180,7 @@ void WindowStartup(const RunSettings& settings) {
         // small pieces afterwards, so the workers may end soon after.
         QThreadPool::globalInstance()->setExpiryTimeout(PaintWorkerExpiryMs);
         UseLightLook();
+        platform::WaitForFontConfiguration();
         RunWindows(settings);
     } catch (const std::exception& error) {
         EndOnException(error.what());

@@ -279,6 +279,17 @@ int64_t ClockNowMs(ClockId clock);
 // icon theme frees most of what it allocated, but the heap keeps its pages.
 void ReturnFreeMemory();
 
+// ------------------------------------------------------------------ fonts
+// Starts reading the system's font configuration on a thread of its own, so
+// that it goes on while the caller connects to the display (Linux:
+// fontconfig's configuration files and font caches, a fifth of a window's
+// start; Windows has nothing to read). WaitForFontConfiguration returns once
+// it has been read, at once when nothing is being read. The first font is
+// used after the wait: one used while the reading goes on reads it again.
+// Both are called from one thread.
+void StartReadingFontConfiguration();
+void WaitForFontConfiguration();
+
 // ---------------------------------------------------------------- display
 // Whether the windowing system can be reached (the one QT_QPA_PLATFORM
 // names, else X11 or a named Wayland display answers).
