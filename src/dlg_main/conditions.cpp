@@ -18,7 +18,7 @@ CommandError TDlgMain::WaitForConditions(const TConditions& conditions) {
         connect(Conditions.get(), &TConditionWait::Looked, this, &TDlgMain::ConditionsLooked);
         // Their lines of figures take the room of the numbers, which are
         // hidden while waiting, in a smaller font.
-        LBL_Wait->setStyleSheet(QStringLiteral("font: 12px \"Tahoma\"; color: navy;"));
+        LBL_Wait->setFont(CountdownFont(12));
         LBL_Wait->setWordWrap(true);
         LBL_Wait->setGeometry(LBL_Wait->x(), LBL_TimeLeft->y(), LBL_Wait->width(),
                               PB_Progress->y() - LBL_TimeLeft->y() - 4);

@@ -112,9 +112,12 @@ TCountdownSpeech::TCountdownSpeech(QWidget* window, QLabel* timeLeft, const std:
     (void)installed;
     Announcement = new QLabel(window);
     Announcement->setObjectName(QStringLiteral("LBL_Announcement"));
-    // Out of sight: a pixel in the corner, its text in the background colour.
+    // Out of sight: a pixel in the corner, its text transparent (a label
+    // paints no background of its own).
     Announcement->setGeometry(0, 0, 1, 1);
-    Announcement->setStyleSheet(QStringLiteral("color: transparent; background: transparent;"));
+    QPalette palette = Announcement->palette();
+    palette.setColor(QPalette::WindowText, Qt::transparent);
+    Announcement->setPalette(palette);
     Announcement->setProperty(NotificationRole, true);
     Announcement->hide();
     Warning->setProperty(NotificationRole, true);

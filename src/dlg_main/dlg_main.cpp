@@ -58,20 +58,44 @@ QIcon EmbeddedIcon() {
     return icon;
 }
 
-// A label's red state is a style sheet property of the form's layout.
-void SetAlarm(QLabel* label, bool alarm) {
-    label->setProperty("alarm", alarm);
-    label->style()->unpolish(label);
-    label->style()->polish(label);
-    label->update();
+// A text's colour, in every state of the window.
+void SetTextColor(QWidget* widget, QColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
 }
 
-// The bar's error state: its chunk in red. The style sheet's rule for it
-// is applied first, as polishing sets the palette anew.
+// The form's fonts and colours are set on each control: a style sheet would
+// cost the window's start its own style engine, which parses the sheet and
+// keeps a copy of every rule for every control.
+void SetFormLook(QWidget* form, Ui::TDlgMain& ui) {
+    // The form and its controls (the button, the bar) in 11 px, unless set below.
+    form->setFont(CountdownFont(11));
+    ui.LBL_TimeLeft->setFont(CountdownFont(12));
+    const struct {
+        QLabel* label;
+        int pixels;
+    } navy[] = {{ui.LBL_HrsV, 56}, {ui.LBL_MinV, 56}, {ui.LBL_SecV, 56}, {ui.LBL_Hrs, 16},
+                {ui.LBL_Min, 16},  {ui.LBL_Sec, 16},  {ui.LBL_Wait, 24}};
+    for (const auto& text : navy) {
+        text.label->setFont(CountdownFont(text.pixels));
+        SetTextColor(text.label, QColor(NumberNavy));
+    }
+}
+
+// A seconds label's red state.
+void SetAlarm(QLabel* label, bool alarm) {
+    SetTextColor(label, QColor(alarm ? AlarmRed : NumberNavy));
+}
+
+// The bar's error state: its chunk in red, through the palette and through a
+// style sheet of the bar's own, as visual styles (Windows' own) draw the
+// chunk in the theme's colour whatever the palette. The sheet comes first,
+// as it sets the palette anew.
 void SetProgressError(QProgressBar* bar, bool error) {
-    bar->setProperty("error", error);
-    bar->style()->unpolish(bar);
-    bar->style()->polish(bar);
+    const QString sheet =
+        error ? QStringLiteral("QProgressBar::chunk { background-color: #c00000; }") : QString();
+    if (bar->styleSheet() != sheet) bar->setStyleSheet(sheet);
     QPalette palette = bar->palette();
     if (error)
         palette.setColor(QPalette::Highlight, QColor(AlarmRed));
@@ -83,17 +107,24 @@ void SetProgressError(QProgressBar* bar, bool error) {
 
 }  // namespace
 
+QFont CountdownFont(int pixels) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
 TDlgMain* DlgMain = nullptr;
 
 TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackground), ui(new Ui::TDlgMain) {
     SubstituteTahoma();
     // A dialog frame: always on top, system menu and close box, no
     // minimize box (waiting for processes adds one), not resizable. Set
-    // before the form's controls and style sheet exist: changing the flags
-    // later polishes every control again.
+    // before the form's controls exist: changing the flags later polishes
+    // every control again.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     ui->setupUi(this);
+    SetFormLook(this, *ui);
     // Error boxes are owned by the countdown window while it exists.
     SetErrorBoxOwner(this);
     PN_CountDown = ui->PN_CountDown;
@@ -134,9 +165,6 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     LBL_Warning->setTextFormat(Qt::PlainText);  // it names other programs' texts
     LBL_Warning->setWordWrap(true);
     LBL_Warning->setMargin(4);
-    LBL_Warning->setStyleSheet(
-        QStringLiteral("#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
-                       "1px solid #d9a400; }"));
     LBL_Warning->hide();
     Fit = std::make_unique<TCountdownFit>(TCountdownFit::TControls{this, PN_CountDown, PB_Progress,
                                                                    LBL_TimeLeft, LBL_Wait, LBL_HrsV, LBL_MinV,
@@ -160,8 +188,7 @@ TDlgMain::TDlgMain(QWidget* owner) : TAlphaForm(owner, afFade | afTiledBackgroun
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
-    // The fonts and colours of the style sheet are in place from here on,
-    // not only once the window shows.
+    // The style's look is in place from here on, not only once the window shows.
     ensurePolished();
 }
 
@@ -463,6 +490,12 @@ void TDlgMain::GrowCount(int64_t seconds) {
 
 void TDlgMain::ShowWarning(const std::vector<power_outlook::TLine>& lines) {
     const QString text = WarningText(lines);
+    // Its look comes with the first warning: most counts show none, and a
+    // style sheet costs the start a style engine.
+    if (!text.isEmpty() && LBL_Warning->styleSheet().isEmpty())
+        LBL_Warning->setStyleSheet(QStringLiteral(
+            "#LBL_Warning { font: 11px \"Tahoma\"; color: #5a3800; background: #fff3c4; border: "
+            "1px solid #d9a400; }"));
     // Named first, so that it is spoken as it comes on screen.
     Speech->ShowWarning(text);
     Fit->ShowWarning(text);

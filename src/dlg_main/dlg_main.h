@@ -33,9 +33,15 @@ class QKeyEvent;
 class QMenu;
 class QAction;
 
-// The red of the last seconds (the numbers, as the form's style sheet has
-// it, and the bar): dark enough for 4.5:1 on the light panel.
+// The colour of the numbers and their units.
+constexpr unsigned NumberNavy = 0x000080;
+// The red of the last seconds (the numbers and the bar): dark enough for
+// 4.5:1 on the light panel.
 constexpr unsigned AlarmRed = 0xc00000;
+
+// The form's font at one of its character heights in pixels: Tahoma, or the
+// nearest sans where it is not installed.
+QFont CountdownFont(int pixels);
 
 // The event the watcher thread posts to the window (the system's WM_USER).
 constexpr QEvent::Type WM_USER = QEvent::User;

@@ -69,10 +69,10 @@ TEST_F(DarkDesktop, EveryTextOfTheCountdownKeepsItsContrast) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         for (QLabel* secondsLabel : {window.LBL_SecV, window.LBL_Sec}) {
-            // The last seconds in red.
-            secondsLabel->setProperty("alarm", true);
-            secondsLabel->style()->unpolish(secondsLabel);
-            secondsLabel->style()->polish(secondsLabel);
+            // The last seconds in red, as the window turns them.
+            QPalette palette = secondsLabel->palette();
+            palette.setColor(QPalette::WindowText, QColor(AlarmRed));
+            secondsLabel->setPalette(palette);
         }
         const QImage picture = window.grab().toImage();
         double lowest = 21;
