@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 
+#include <thread>
+
 #include "platform/platform.h"
 
 namespace {
@@ -22,6 +24,9 @@ int ThreadCount() {
 TEST(FontConfiguration, OneReaderAndNoneAfterTheWait) {
     // Nothing is being read: the wait returns at once.
     platform::WaitForFontConfiguration();
+    // A thread started and ended first: a thread the runtime adds with the
+    // first one (the thread sanitizer's own) is then in the count before.
+    std::thread([] {}).join();
     const int before = ThreadCount();
     ASSERT_GT(before, 0);
     platform::StartReadingFontConfiguration();
