@@ -321,6 +321,10 @@ TEST_F(FillProcessListTest, RefillIsOneUpdateWithOneRepaint) {
         }
     } counter;
     list.viewport()->installEventFilter(&counter);
+    // Never active, the list is not painted again when another program's
+    // window takes the focus (under Wine, one of the tests run beside it).
+    list.setAttribute(Qt::WA_ShowWithoutActivating);
+    list.setFocusPolicy(Qt::NoFocus);
     list.resize(405, 114);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));

@@ -201,6 +201,9 @@ void Repaint() {
 }
 
 TEST_F(CountdownWindow, ATickRepaintsTheNumbersThatChangedAndNothingUnderThem) {
+    // Never active, the window is not painted again when another program's
+    // window takes the focus (under Wine, one of the tests run beside it).
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     Start(3725);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Repaint();
