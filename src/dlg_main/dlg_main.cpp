@@ -94,7 +94,8 @@ void SetAlarm(QLabel* label, bool alarm) {
 // as it sets the palette anew.
 void SetProgressError(QProgressBar* bar, bool error) {
     const QString sheet =
-        error ? QStringLiteral("QProgressBar::chunk { background-color: #c00000; }") : QString();
+        error ? QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(QColor(AlarmRed).name())
+              : QString();
     if (bar->styleSheet() != sheet) bar->setStyleSheet(sheet);
     QPalette palette = bar->palette();
     if (error)
